@@ -13,6 +13,8 @@ packages=(
   xvfb xauth poppler-utils xdotool imagemagick
   # Qt's own dialogs and buttons in Traditional Chinese (qtbase_zh_TW.qm).
   qt6-translations-l10n
+  # Excel workbooks of the report; the tests read them back with openpyxl.
+  libxlsxwriter-dev python3-openpyxl
   # The Debian package (cpack -G DEB runs dpkg-shlibdeps, which needs file) and its test.
   dpkg-dev file
 )
