@@ -1,6 +1,7 @@
 #include "XlsxExport.h"
 
 #include "Exception.h"
+#include "ExportFile.h"
 #include "ReportSheet.h"
 
 #include <QDir>
@@ -9,12 +10,7 @@
 
 #include <xlsxwriter.h>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -231,17 +227,6 @@ void writeSheet(Workbook& book, const ReportSheet& layout)
     worksheet_fit_to_pages(sheet, 1, 0);
 }
 
-// The mode a new file gets (0666 less the umask), or the existing file's own.
-mode_t targetMode(const QString& path)
-{
-    struct stat existing {};
-    if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
-        return existing.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }
 
 namespace XlsxExport {
@@ -255,7 +240,6 @@ void writeXlsx(const ReportDocument& document, const QString& path)
     if (!aside.open())
         cannotCreate(path, aside.errorString());
     aside.close();
-    QByteArray asidePath = QFile::encodeName(aside.fileName());
 
     {
         Workbook book(aside.fileName());
@@ -269,9 +253,7 @@ void writeXlsx(const ReportDocument& document, const QString& path)
         if (!book.close())
             cannotCreate(path, book.errorText());
     }
-    if (::chmod(asidePath.constData(), targetMode(path)) != 0 ||
-        std::rename(asidePath.constData(), QFile::encodeName(path).constData()) != 0)
-        cannotCreate(path, QString::fromLocal8Bit(std::strerror(errno)));
+    ExportFile::moveOver(aside.fileName(), path);
 }
 
 }
