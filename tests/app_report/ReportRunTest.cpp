@@ -284,7 +284,7 @@ TEST_P(ReportRunTest, ReportMatchesTheTotalsOfTheFixtureRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReportCriteria criteria{QDate::fromString(c.from, "yyyy/MM/dd"), QDate::fromString(c.to, "yyyy/MM/dd"),
+        FixtureCriteria criteria{QDate::fromString(c.from, "yyyy/MM/dd"), QDate::fromString(c.to, "yyyy/MM/dd"),
                                 c.custFrom, c.custTo, c.minAmount};
         std::vector<ReportRow> expected = expectedReport(fixture, criteria);
         std::filesystem::remove(env_->path("showform.log"));
