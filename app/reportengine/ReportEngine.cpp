@@ -55,10 +55,9 @@ void ReportEngine::createTable()
 
     phase(ReportPhase::CreateTable);
     TSQLQuery& query = *objects_.bulk;
-    open(query, ReportSql::runNumber());
-    values_.TMPTABLE = ReportRules::tableName(started_, query.firstColumnText());
+    open(query, ReportSql::createMarkedTable(ReportRules::tableNamePrefix(started_)));
+    values_.TMPTABLE = query.firstColumnText();
     query.close();
-    execute(query, ReportSql::createTable(values_));
     progress(3);
     message(QStringLiteral("CAST") + QString::number(progress_) + QStringLiteral(" ....."));
 }
