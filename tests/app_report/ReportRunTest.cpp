@@ -1048,7 +1048,9 @@ TEST_P(ReportRunEmbeddedTest, WorkDirectoryThatCannotBeMadeStopsTheRunWithItsNam
     else
         qputenv("XDG_DATA_HOME", previousDataHome);
 
-    EXPECT_EQ(lastMessage(), "Cannot create the work directory \"" + env_->path("plainfile") + "/cust_prod\". Not a directory.");
+    // Below the clerk's line, the message itself.
+    EXPECT_EQ(lastMessage().substr(lastMessage().find('\n') + 1),
+              "Cannot create the work directory \"" + env_->path("plainfile") + "/cust_prod\". Not a directory.");
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(reportTablesLeft(), 0) << "nothing done in the database";
     for (const char* name : {"temp.cds", "temp2.cds", "rpttemp.ini"})
@@ -1171,7 +1173,9 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         const std::string message = lastMessage();
         EXPECT_NE(message.find("connection"), std::string::npos) << "says what went wrong: " << message;
         if (c.alsoShown) {
-            EXPECT_EQ(message.rfind(c.alsoShown, 0), 0u) << "the preview's error comes first: " << message;
+            // Right below the clerk's line.
+            EXPECT_EQ(message.find(std::string("\n") + c.alsoShown), message.find('\n'))
+                << "the preview's error comes first: " << message;
         }
         EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(form_->bsSkinGauge1->Value(), c.gauge);
