@@ -420,6 +420,7 @@ TEST_P(BatchReportEmbeddedTest, ServerThatCannotBeReachedIsTold)
     const QStringList lines = result.errors.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << result.errors.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("無法連線到資料庫。"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("無法連線到資料庫伺服器：請檢查網路連線"))) << "the clerk's advice";
     EXPECT_TRUE(result.errors.contains(QStringLiteral("Unable to complete network request"))) << result.errors.toStdString();
     EXPECT_FALSE(QFile::exists(xlsx));
 }

@@ -2,6 +2,7 @@
 
 #include "BatchOutputs.h"
 #include "BatchProgress.h"
+#include "ClerkMessages.h"
 #include "ClientDataSet.h"
 #include "Clock.h"
 #include "Exception.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-// A failure of the run: its Traditional Chinese first line, then the message of the error.
+// A failure of the run: its Traditional Chinese first line (what did not work), the clerk's
+// advice for the common failures (network, login, disk ...), then the message of the error.
 struct Failure {
     int status;
     QString message;
@@ -34,7 +36,7 @@ QString messageOf(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return QString::fromStdString(ClerkMessages::withAdvice(e.what()));
     } catch (...) {
         return QStringLiteral("unknown error");
     }
@@ -173,7 +175,8 @@ private:
             engine_->dropTable();
         } catch (const std::exception& dropError) {
             failed.message += QStringLiteral("\n暫存資料表 %1 未能刪除：\n%2")
-                                  .arg(QString::fromStdString(engine_->values().TMPTABLE), QString::fromUtf8(dropError.what()));
+                                  .arg(QString::fromStdString(engine_->values().TMPTABLE),
+                                       QString::fromStdString(ClerkMessages::withAdvice(dropError.what())));
         }
         return failed;
     }
