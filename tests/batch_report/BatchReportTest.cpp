@@ -423,6 +423,11 @@ TEST_P(BatchReportEmbeddedTest, ServerThatCannotBeReachedIsTold)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("無法連線到資料庫伺服器：請檢查網路連線"))) << "the clerk's advice";
     EXPECT_TRUE(result.errors.contains(QStringLiteral("Unable to complete network request"))) << result.errors.toStdString();
     EXPECT_FALSE(QFile::exists(xlsx));
+
+    // A wrong date is told before the database is even asked for.
+    BatchResult wrongDate = batch({"--from", "2024/02/30", "--to", "2024/12/31", "--xlsx", xlsx});
+    EXPECT_EQ(wrongDate.status, 2) << wrongDate.errors.toStdString();
+    EXPECT_FALSE(wrongDate.errors.contains(QStringLiteral("Unable to complete network request")));
 }
 
 // Progress lines are for someone watching a terminal; a scheduler's log gets none.
