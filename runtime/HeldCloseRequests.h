@@ -17,8 +17,6 @@
 // native event filter takes those for a blocked window. Elsewhere, a close event that reaches
 // a window during a wait is taken by an event filter.
 
-class QWindow;
-
 namespace HeldCloseRequests {
 
 // A wait for a database call begins and ends on the user-interface thread; waits may nest.
