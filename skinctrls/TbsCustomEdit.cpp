@@ -66,6 +66,7 @@ bool TbsCustomEdit::eventFilter(QObject* watched, QEvent* event)
     if (watched == FEdit) {
         switch (event->type()) {
         case QEvent::KeyPress:
+            ++FKeysTaken;
             if (nativeKeyPress(static_cast<QKeyEvent*>(event)))
                 return true;
             break;
@@ -90,8 +91,14 @@ bool TbsCustomEdit::eventFilter(QObject* watched, QEvent* event)
             update();
             break;
         case QEvent::FocusIn:
+            // Selected once the edit has taken the focus in, unless a key typed right after
+            // the focus came (waiting behind it on a busy machine) was taken first: the
+            // selection would make the next key overwrite it.
             if (FAutoSelect && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
-                QTimer::singleShot(0, FEdit, [e = FEdit] { e->selectAll(); });
+                QTimer::singleShot(0, FEdit, [this, keys = FKeysTaken] {
+                    if (FKeysTaken == keys)
+                        FEdit->selectAll();
+                });
             nativeFocusIn();
             update();
             break;

@@ -46,4 +46,6 @@ protected:
     QLineEdit* FEdit;
     bool FReadOnly = false;
     bool FAutoSelect = true;
+    // Key presses the native edit has taken, to tell whether one came since the focus did.
+    unsigned FKeysTaken = 0;
 };

@@ -13,6 +13,9 @@
 #include "WindowInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,6 +112,31 @@ TEST_F(DateEditFixture, AWholeDateTypedOverAnotherPassesDaysThatDoNotExistWithou
     EXPECT_EQ(edit->Text(), QStringLiteral("2025/01/01"));
     EXPECT_EQ(dateOf(edit->Date()), QDate(2025, 1, 1));
     EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+}
+
+// Keys typed right after Tab reach the edit before the program has looked at anything else
+// (a fast typist, a busy machine): none of them is lost to the selection the edit makes on
+// entering.
+TEST_F(DateEditFixture, DigitsTypedRightAfterTabAreAllKept)
+{
+    QLineEdit* before = new QLineEdit(&window);
+    before->setGeometry(10, 100, 50, 20);
+    before->show();
+    QWidget::setTabOrder(before, native());
+    edit->setDate(toDateTimeValue(QDate(2025, 12, 31)));
+    before->setFocus();
+    QApplication::processEvents();
+    // The Tab and the first digit are both waiting when the window takes the Tab.
+    QWindow* top = window.windowHandle();
+    for (const auto& [key, text] : {std::pair{Qt::Key_Tab, QString()}, std::pair{Qt::Key_2, QStringLiteral("2")}}) {
+        QCoreApplication::postEvent(top, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(top, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(native()->hasFocus());
+    type(QStringLiteral("0250101"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("2025/01/01"));
+    EXPECT_EQ(dateOf(edit->Date()), QDate(2025, 1, 1));
 }
 
 // Leaving the edit with a text that is no date tells the clerk once, naming the text, and
