@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -88,7 +89,10 @@ void requireReadable(const std::string& path)
         return;
     }
     const int error = errno;
-    throw EDatabaseError(unreadableMessage(path, error, readingGroup(info)));
+    // The file the administrator edits, not the link beside the executable that leads to it.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    throw EDatabaseError(unreadableMessage(ec ? path : real.string(), error, readingGroup(info)));
 }
 
 }
