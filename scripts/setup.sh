@@ -13,8 +13,11 @@ packages=(
   xvfb xauth poppler-utils xdotool imagemagick
   # Qt's own dialogs and buttons in Traditional Chinese (qtbase_zh_TW.qm).
   qt6-translations-l10n
-  # The Debian package (cpack -G DEB runs dpkg-shlibdeps, which needs file) and its test.
-  dpkg-dev file
+  # The Debian package (cpack -G DEB runs dpkg-shlibdeps, which needs file) and its test, which
+  # checks it with lintian and runs its postinst (addgroup).
+  dpkg-dev file lintian adduser
+  # The locale test reads the main window's WM_NAME (xprop).
+  x11-utils
 )
 
 missing=()
