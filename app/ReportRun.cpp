@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "ClientDataSet.h"
-#include "Clock.h"
 #include "ErrorReport.h"
 #include "Exception.h"
 #include "ExeDir.h"
@@ -11,8 +10,6 @@
 #include "MessageBox.h"
 #include "ReportFiles.h"
 #include "SQLConnection.h"
-#include "ReportRunObserver.h"
-#include "SQLQuery.h"
 #include "TDBMemo.h"
 #include "TbsSkinDateEdit.h"
 #include "TbsSkinEdit.h"
@@ -29,13 +26,6 @@
 #include <exception>
 
 namespace {
-
-// The header record: Field0 to Field12 of 50 bytes, Field13 (the remark) of 200.
-constexpr int headerFieldCount = 14;
-constexpr int headerFieldSize = 50;
-constexpr int remarkFieldSize = 200;
-constexpr int titleField = 12;
-constexpr int remarkField = 13;
 
 void deleteIfExists(const std::string& path)
 {
@@ -77,7 +67,13 @@ void* loadPreviewLibrary()
 
 }
 
-ReportRun::ReportRun(Tfrmcust_prod& form) : form_(form) {}
+ReportRun::ReportRun(Tfrmcust_prod& form)
+    : form_(form), progress_(form),
+      engine_(ReportDataObjects{form.SQLQuery1, form.SQLQuery2, form.SQLQuery3, form.ClientDataSet1, form.CDS,
+                                form.CDS_Param})
+{
+    engine_.setObserver(&progress_);
+}
 
 ReportRun::~ReportRun() = default;
 
@@ -110,30 +106,25 @@ void ReportRun::run()
     // here, before anything else, and only here: a statement that fails in the middle of a run
     // is never tried again. When the server is still away, its message ends the run at once.
     form_.SQLConnection1->reopenIfLost();
-    phase(ReportPhase::Prepare);
+    engine_.phase(ReportPhase::Prepare);
     prepareWindow();
     deletePreviousHandoffFiles();
     checkParameterFile();
-    readCriteria();
-    buildTable();
-    mergeReturns();
-    applyMinimum();
-    form_.SQLQuery1->close();
-    form_.SQLQuery2->close();
+    engine_.readCriteria(criteria());
+    engine_.buildTable();
 
-    if (!anythingToReport()) {
+    if (!engine_.anythingToReport()) {
         MessageBox::show(TApplication::instance().title(), QStringLiteral("查無符合資料,請重新查詢..."));
-        phase(ReportPhase::Finished);
+        engine_.phase(ReportPhase::Finished);
         return;
     }
-    fetchResult();
-    phase(ReportPhase::Files);
+    engine_.fetchResult();
+    engine_.phase(ReportPhase::Files);
     fillHeader();
     writeHandoffFiles();
     form_.bsSkinGauge1->setValue(5);
     showPreview();
-    resultLines_.reset();
-    phase(ReportPhase::Finished);
+    engine_.phase(ReportPhase::Finished);
     form_.close();
 }
 
@@ -165,141 +156,21 @@ void ReportRun::checkParameterFile()
     scratch->open();
 }
 
-void ReportRun::readCriteria()
+ReportCriteria ReportRun::criteria() const
 {
-    values_ = ReportValues{};
-    started_ = Clock::now();
-    resultLines_.emplace();
-    values_.DATEFROM = ReportRules::periodDate(form_.bsSkinDateEdit1->Text());
-    values_.DATETO = ReportRules::periodDate(form_.bsSkinDateEdit2->Text());
-    ReportRules::customerRange(form_.CUST1->Text(), form_.CUST2->Text(), values_);
-}
-
-void ReportRun::buildTable()
-{
-    form_.bsSkinMemo1->setText(QString());
-    addMemoLine(QStringLiteral("暫存資料建置中..."));
-
-    phase(ReportPhase::CreateTable);
-    TSQLQuery& query = *form_.SQLQuery1;
-    open(query, ReportSql::runNumber());
-    values_.TMPTABLE = ReportRules::tableName(started_, query.firstColumnText());
-    query.close();
-    execute(query, ReportSql::createTable(values_));
-    form_.bsSkinGauge1->setValue(3);
-    addMemoLine(QStringLiteral("CAST") + QString::number(form_.bsSkinGauge1->Value()) + QStringLiteral(" ....."));
-
-    phase(ReportPhase::FillSales);
-    execute(*form_.SQLQuery1, ReportSql::fillSales(values_));
-    phase(ReportPhase::CreateIndex);
-    execute(*form_.SQLQuery1, ReportSql::createIndex(values_));
-}
-
-void ReportRun::mergeReturns()
-{
-    phase(ReportPhase::MergeReturns);
-    TSQLQuery& returns = *form_.SQLQuery1;
-    TSQLQuery& lookUp = *form_.SQLQuery3;
-    TSQLQuery& change = *form_.SQLQuery2;
-    open(returns, ReportSql::returnTotals(values_));
-    while (!returns.eof()) {
-        // Each per-row statement is built anew, so that each sees the rows earlier rows wrote.
-        setStatement(lookUp, ReportSql::lookUpRow(values_));
-        lookUp.paramByName("CUST_ID").setAsString(returns.fieldValue("CUST_ID").asString());
-        lookUp.paramByName("PROD_ID").setAsString(returns.fieldValue("PD_ITEMID").asString());
-        lookUp.paramByName("U_PRICE").setAsFloat(returns.fieldValue("U_PRICE").asDouble());
-        open(lookUp);
-        if (lookUp.isEmpty()) {
-            setStatement(change, ReportSql::insertRow(values_));
-            change.paramByName("CUST_ID").setAsString(returns.fieldValue("CUST_ID").asString());
-            change.paramByName("CUST_NAME").setAsString(returns.fieldValue("CUST_NAME").asString());
-            change.paramByName("PROD_ID").setAsString(returns.fieldValue("PD_ITEMID").asString());
-            change.paramByName("PROD_NAME").setAsString(returns.fieldValue("PD_ITEMNAME").asString());
-            change.paramByName("U_PRICE").setAsFloat(returns.fieldValue("U_PRICE").asDouble());
-            change.paramByName("QTY").setAsFloat(returns.fieldValue("QTY").asDouble());
-        } else {
-            setStatement(change, ReportSql::updateRow(values_));
-            change.paramByName("CUST_ID").setAsString(returns.fieldValue("CUST_ID").asString());
-            change.paramByName("PROD_ID").setAsString(returns.fieldValue("PD_ITEMID").asString());
-            change.paramByName("U_PRICE").setAsFloat(returns.fieldValue("U_PRICE").asDouble());
-            change.paramByName("QTY").setAsFloat(returns.fieldValue("QTY").asDouble());
-        }
-        execute(change);
-        returns.next();
-    }
-}
-
-void ReportRun::applyMinimum()
-{
-    values_.MINAMOUNT = TextCodec::toCp950(form_.bsSkinEdit1->Text());
-    if (ReportRules::isBlank(values_.MINAMOUNT))
-        return;
-    phase(ReportPhase::Minimum);
-    TSQLQuery& underMinimum = *form_.SQLQuery1;
-    TSQLQuery& change = *form_.SQLQuery2;
-    open(underMinimum, ReportSql::customersUnderMinimum(values_));
-    while (!underMinimum.eof()) {
-        setStatement(change, ReportSql::deleteCustomer(values_));
-        change.paramByName("CUST_ID").setAsString(underMinimum.fieldValue("CUST_ID").asString());
-        execute(change);
-        underMinimum.next();
-    }
-}
-
-bool ReportRun::anythingToReport()
-{
-    phase(ReportPhase::FinalCheck);
-    open(*form_.SQLQuery1, ReportSql::finalCheck(values_));
-    return !form_.SQLQuery1->isEmpty();
-}
-
-void ReportRun::fetchResult()
-{
-    form_.SQLQuery1->close();
-    resultLines_ = ReportSql::result(values_);
-
-    phase(ReportPhase::ResultFetch);
-    form_.bsSkinGauge1->setValue(9);
-    TClientDataSet& result = *form_.ClientDataSet1;
-    result.close();
-    result.setCommandText(ReportSql::commandText(*resultLines_));
-    if (observer_)
-        observer_->statementIssued(result.commandText(), {});
-    result.open();
-    form_.bsSkinGauge1->setValue(10);
-    addMemoLine(QStringLiteral("報表模組載入中..."));
+    return ReportCriteria{form_.bsSkinDateEdit1->Text(), form_.bsSkinDateEdit2->Text(), form_.CUST1->Text(),
+                          form_.CUST2->Text(), form_.bsSkinEdit1->Text()};
 }
 
 void ReportRun::fillHeader()
 {
-    TClientDataSet& header = *form_.CDS;
-    if (!header.active()) {
-        if (header.fieldDefs().count() == 0) {
-            for (int i = 0; i < headerFieldCount; ++i)
-                header.fieldDefs().add("Field" + std::to_string(i), FieldType::String,
-                                       i == remarkField ? remarkFieldSize : headerFieldSize);
-        }
-        if (header.fieldCount() == 0)
-            header.createDataSet();
-    }
-    if (!header.active())
-        header.open();
     TClientDataSet& remark = *form_.ClientDataSet2;
     if (!remark.active())
         remark.open();
-
-    header.edit();
-    header.field(0)->setValue(Variant(TextCodec::toCp950(form_.windowTitle())));
-    header.field(1)->setValue(Variant(ReportRules::periodText(values_)));
-    TClientDataSet& parameters = *form_.CDS_Param;
-    parameters.loadFromFile(ReportFiles::findIgnoringCase(ExeDir::path(), ReportFiles::ParameterFileOtherSpelling));
-    parameters.open();
-    header.field(titleField)->setValue(Variant(parameters.fieldByName("REP_TITLE")->asString()));
     // Text still pending in the remark memo belongs to the remark.
     if (isEditingState(remark.state()))
         remark.dataEvent(TDataEvent::UpdateRecord);
-    header.field(remarkField)->setValue(remark.field(0)->value());
-    header.post();
+    engine_.fillHeader(TextCodec::toCp950(form_.windowTitle()), remark.field(0)->value());
     // Closing discards the remark's unposted record: the next run starts without one.
     remark.close();
 }
@@ -318,7 +189,7 @@ void ReportRun::writeHandoffFiles()
 
 void ReportRun::showPreview()
 {
-    phase(ReportPhase::Preview);
+    engine_.phase(ReportPhase::Preview);
     void* library = loadPreviewLibrary();
     // From here on the clean-up runs whatever happens; an error of the preview is passed on
     // after it. When the clean-up fails too, the error tells both.
@@ -345,56 +216,40 @@ void ReportRun::showPreview()
 
 void ReportRun::cleanUp(void* library)
 {
-    phase(ReportPhase::CleanUp);
     if (library)
         dlclose(library);
-    TSQLQuery& query = *form_.SQLQuery1;
-    open(query, ReportSql::tableExists(values_));
-    if (!query.firstColumnText().empty())
-        execute(query, ReportSql::dropTable(values_));
+    engine_.dropTable();
 }
 
-void ReportRun::addMemoLine(const QString& line)
+void ReportRun::WindowProgress::phaseStarted(ReportPhase phase)
+{
+    if (next_)
+        next_->phaseStarted(phase);
+}
+
+void ReportRun::WindowProgress::statementIssued(const std::string& text, const std::vector<SqlParam>& params)
+{
+    if (next_)
+        next_->statementIssued(text, params);
+}
+
+void ReportRun::WindowProgress::progressChanged(int value)
+{
+    form_.bsSkinGauge1->setValue(value);
+    if (next_)
+        next_->progressChanged(value);
+}
+
+void ReportRun::WindowProgress::messagesCleared()
+{
+    form_.bsSkinMemo1->setText(QString());
+    if (next_)
+        next_->messagesCleared();
+}
+
+void ReportRun::WindowProgress::messageAdded(const QString& line)
 {
     form_.bsSkinMemo1->AddLine(line);
-}
-
-void ReportRun::setStatement(TSQLQuery& query, const StatementLines& lines)
-{
-    query.close();
-    query.sql().clear();
-    for (const std::string& line : lines)
-        query.sql().add(line);
-}
-
-void ReportRun::execute(TSQLQuery& query, const StatementLines& lines)
-{
-    setStatement(query, lines);
-    execute(query);
-}
-
-void ReportRun::execute(TSQLQuery& query)
-{
-    if (observer_)
-        observer_->statementIssued(query.sql().text(), query.params());
-    query.execSQL();
-}
-
-void ReportRun::open(TSQLQuery& query, const StatementLines& lines)
-{
-    setStatement(query, lines);
-    open(query);
-}
-
-void ReportRun::open(TSQLQuery& query)
-{
-    if (observer_)
-        observer_->statementIssued(query.sql().text(), query.params());
-    query.open();
-}
-
-void ReportRun::phase(ReportPhase phase)
-{
-    if (observer_)
-        observer_->phaseStarted(phase);
+    if (next_)
+        next_->messageAdded(line);
 }

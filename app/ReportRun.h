@@ -1,7 +1,8 @@
 #pragma once
-// The report run behind the OK button: builds the report in the database from the window's
-// criteria, hands it to the preview library and cleans up. One object per main window, so
-// that what a run keeps between runs lives here.
+// The report run behind the OK button: the window's front end to the report engine. It reads
+// the criteria from the window's edits, shows the engine's progress in the gauge and the
+// message memo, writes the hand-off files, shows the preview and cleans up. One object per
+// main window, so that what a run keeps between runs lives here.
 //
 // The run holds the user-interface thread from start to end: its statements go to the
 // database on a worker thread while that thread keeps the windows painted, user input waiting
@@ -11,14 +12,10 @@
 // clean-up whatever happens: once the plug-in is loaded, it is unloaded and the report table
 // is dropped before any error of the preview goes on.
 
-#include "ReportStatements.h"
-
-#include <optional>
+#include "ReportEngine.h"
+#include "ReportRunObserver.h"
 
 class Tfrmcust_prod;
-class TSQLQuery;
-class ReportRunObserver;
-enum class ReportPhase;
 
 class ReportRun {
 public:
@@ -33,42 +30,39 @@ public:
     void run();
 
     // For measuring (benchmarks); null for none. Not owned.
-    void setObserver(ReportRunObserver* observer) { observer_ = observer; }
+    void setObserver(ReportRunObserver* observer) { progress_.forwardTo(observer); }
 
     // The values of the last run (the table name among them), for tests and diagnostics.
-    const ReportValues& values() const { return values_; }
+    const ReportValues& values() const { return engine_.values(); }
 
 private:
-    // Building the report table.
+    // The engine's progress shown in the window (gauge, message memo), and passed on to the
+    // observer of whoever measures the run.
+    class WindowProgress : public ReportRunObserver {
+    public:
+        explicit WindowProgress(Tfrmcust_prod& form) : form_(form) {}
+        void forwardTo(ReportRunObserver* observer) { next_ = observer; }
+        void phaseStarted(ReportPhase phase) override;
+        void statementIssued(const std::string& text, const std::vector<SqlParam>& params) override;
+        void progressChanged(int value) override;
+        void messagesCleared() override;
+        void messageAdded(const QString& line) override;
+
+    private:
+        Tfrmcust_prod& form_;
+        ReportRunObserver* next_ = nullptr;
+    };
+
     void prepareWindow();
     void deletePreviousHandoffFiles();
     void checkParameterFile();
-    void readCriteria();
-    void buildTable();
-    void mergeReturns();
-    void applyMinimum();
-    // Handing it over.
-    bool anythingToReport();
-    void fetchResult();
+    ReportCriteria criteria() const;
     void fillHeader();
     void writeHandoffFiles();
     void showPreview();
     void cleanUp(void* library);
 
-    void addMemoLine(const QString& line);
-    void setStatement(TSQLQuery& query, const StatementLines& lines);
-    void execute(TSQLQuery& query, const StatementLines& lines);
-    void execute(TSQLQuery& query);
-    void open(TSQLQuery& query, const StatementLines& lines);
-    void open(TSQLQuery& query);
-    void phase(ReportPhase phase);
-
     Tfrmcust_prod& form_;
-    ReportValues values_;
-    // When the run started: the time of day its table is named after.
-    QDateTime started_;
-    // The result statement's lines, made at the start of the building and dropped when the
-    // run has ended well.
-    std::optional<StatementLines> resultLines_;
-    ReportRunObserver* observer_ = nullptr;
+    WindowProgress progress_;
+    ReportEngine engine_;
 };

@@ -23,12 +23,13 @@ Tfrmcust_prod::Tfrmcust_prod(QWidget* parent) : QWidget(parent), TComponent(null
     // before its references are resolved, since that is when the skin loads.
     TbsSkinForms::add(this, this);
     try {
-        reportRun_ = std::make_unique<ReportRun>(*this);
         FormLoader load(*this);
         readFormData(load);
         connectEvents();
         setTabOrder();
         load.finish([this] { FormCreate(); });
+        // The run works on the data objects the form data made.
+        reportRun_ = std::make_unique<ReportRun>(*this);
         // The form data gives the size of the client area; the skinned frame's borders, known
         // once the skin is in force, go around it.
         resize(size().grownBy(contentsMargins()));

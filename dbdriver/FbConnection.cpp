@@ -467,9 +467,34 @@ bool FbConnection::execute(const std::string& sql, const DbxParams& params, Data
     }
 }
 
+namespace {
+
+// A statement that begins with SELECT or WITH only reads.
+bool isPlainSelect(const std::string& sql)
+{
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos)
+        return false;
+    size_t end = i;
+    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
+        ++end;
+    std::string word = sql.substr(i, end - i);
+    for (char& c : word)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word == "SELECT" || word == "WITH";
+}
+
+}
+
 bool FbConnection::query(const std::string& sql, const DbxParams& params, DataPacket& rows,
                          std::string& error)
 {
+    // A plain SELECT reads in a read-only transaction. Anything else that returns rows (a
+    // selectable EXECUTE BLOCK that creates a table and returns its name) may change the
+    // database: it runs as a statement without rows does, in a read-write transaction with
+    // the rerun after a catalogue conflict.
+    if (!isPlainSelect(sql))
+        return execute(sql, params, &rows, error);
     return runOnce(sql, params, &rows, true, error);
 }
 

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ClerkMessages.h"
 #include "ErrorReport.h"
 #include "MessageBox.h"
 
@@ -61,7 +62,8 @@ void TApplication::handleException(const std::exception_ptr& error) noexcept
             return;
         const std::string text = ErrorReport::withHandlerPeriod(info.message);
         logLine(title().toStdString() + ": " + info.className, text);
-        MessageBox::show(title(), QString::fromUtf8(text), QMessageBox::Critical);
+        // The clerk reads first what happened and what to do, for the failures met often.
+        MessageBox::show(title(), QString::fromUtf8(ClerkMessages::withAdvice(text)), QMessageBox::Critical);
     } catch (...) {
         // The report itself failed (a test handler that throws, no memory): nothing more
         // can be done without letting the exception reach the event loop.
@@ -77,8 +79,10 @@ int TApplication::reportStartupFailure(const std::exception_ptr& error) noexcept
         const std::string text = ErrorReport::startupFailureText(info.className, where.moduleFileName,
                                                                  where.offset, info.message);
         logLine(ErrorReport::StartupFailureCaption, text);
+        const std::string advice
+            = ClerkMessages::beginsInChinese(info.message) ? std::string() : ClerkMessages::advice(info.message);
         MessageBox::show(QString::fromLatin1(ErrorReport::StartupFailureCaption),
-                         QString::fromUtf8(text), QMessageBox::Critical);
+                         QString::fromUtf8(advice.empty() ? text : advice + "\r\n" + text), QMessageBox::Critical);
     } catch (...) {
         std::fputs("Application Error\n", stderr);
     }

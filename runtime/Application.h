@@ -25,12 +25,14 @@ public:
     void setTitle(const QString& title);
 
     // The running handlers' report: message box captioned with the title showing the
-    // message (with the period rule), plus one line on standard error. EAbort is silent.
-    // Never throws.
+    // message (with the period rule) below the clerk's line for a common failure
+    // (ClerkMessages), plus one line on standard error with the message alone. EAbort is
+    // silent. Never throws.
     void handleException(const std::exception_ptr& error) noexcept;
 
     // The start-up failure report: the "Application Error" box with the error's class name,
-    // module, address and message, plus one line on standard error. Returns the exit code 1.
+    // module, address and message (the clerk's line for a common failure above them), plus
+    // one line on standard error. Returns the exit code 1.
     int reportStartupFailure(const std::exception_ptr& error) noexcept;
 
     // Runs the start-up steps (creating the main window). Returns 0 when they succeed;

@@ -111,3 +111,27 @@ TEST(StartupFailureOnServer, ServerRefusingTheUserEndsWithItsMessage)
     EXPECT_NE(err.find("Application Error"), std::string::npos) << err;
     EXPECT_NE(err.find("Your user name and password are not defined"), std::string::npos) << err;
 }
+
+// The box of a failed start puts the clerk's line above its text: what happened and what to do.
+TEST(StartupFailureBox, AnUnreachableServerLeadsWithTheClerksLine)
+{
+    AppTestDir dir;
+    dir.writeDrivers();
+    dir.writeConnection("127.0.0.1/1:/data/POSDATA.GDB");
+    const AppTestDir::Run run = dir.runProgram();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    // The offscreen platform writes the box to standard error: "[message box] caption: text".
+    const QString box = QStringLiteral("[message box] Application Error: ");
+    const qsizetype at = run.standardError.indexOf(box);
+    ASSERT_GE(at, 0) << run.standardError.toStdString();
+    const QString text = run.standardError.mid(at + box.size());
+    const qsizetype lineEnd = text.indexOf(QStringLiteral("\r\n"));
+    ASSERT_GT(lineEnd, 0) << text.toStdString();
+    const QString first = text.left(lineEnd);
+    EXPECT_TRUE(first.contains(QStringLiteral("無法連線")) && first.contains(QStringLiteral("網路")))
+        << first.toStdString();
+    EXPECT_TRUE(text.mid(lineEnd + 2).startsWith(QStringLiteral("Exception ESQLError in module cust_prod at ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Unable to complete network request to host \"127.0.0.1\"")));
+}

@@ -41,7 +41,7 @@ struct Group {
     double quantity = 0;
 };
 
-std::vector<Group> periodTotals(const Fixture& fixture, const ReportCriteria& criteria, bool returns)
+std::vector<Group> periodTotals(const Fixture& fixture, const FixtureCriteria& criteria, bool returns)
 {
     std::map<std::tuple<std::string, std::string, std::string, std::string, double>, double> totals;
     for (const FixtureDocument& document : fixture.documents) {
@@ -119,7 +119,7 @@ bool ReportRow::operator==(const ReportRow& o) const
         == std::tie(o.custId, o.custName, o.prodId, o.prodName, o.price, o.quantity, o.amount);
 }
 
-std::vector<ReportRow> expectedReport(const Fixture& fixture, const ReportCriteria& criteria)
+std::vector<ReportRow> expectedReport(const Fixture& fixture, const FixtureCriteria& criteria)
 {
     std::vector<Group> table = periodTotals(fixture, criteria, false);
     // Returns in code order; each is added to every row of the same customer code, product

@@ -39,7 +39,7 @@ struct Fixture {
 void createPosTables(TSQLConnection& connection);
 void insertFixture(TSQLConnection& connection, const Fixture& fixture);
 
-struct ReportCriteria {
+struct FixtureCriteria {
     QDate from, to;
     std::string custFrom, custTo; // empty custFrom: every customer
     std::optional<double> minAmount;
@@ -56,7 +56,7 @@ struct ReportRow {
 // product and price the quantity sold in the period, minus the returns merged by customer
 // code, product and price alone; then whole customers under the minimum removed.
 // Sorted with operator<.
-std::vector<ReportRow> expectedReport(const Fixture& fixture, const ReportCriteria& criteria);
+std::vector<ReportRow> expectedReport(const Fixture& fixture, const FixtureCriteria& criteria);
 
 // The rows of a saved result file ("temp.cds"), sorted with operator<.
 std::vector<ReportRow> reportRowsOfFile(const std::string& path);

@@ -65,9 +65,9 @@ QDate dateOf(const std::string& text)
     return QDate::fromString(QString::fromStdString(text), "yyyy/MM/dd");
 }
 
-ReportCriteria criteriaOf(const DeskCriteria& desk)
+FixtureCriteria criteriaOf(const DeskCriteria& desk)
 {
-    ReportCriteria c{dateOf(desk.from), dateOf(desk.to), desk.cust1, desk.cust2.empty() ? desk.cust1 : desk.cust2,
+    FixtureCriteria c{dateOf(desk.from), dateOf(desk.to), desk.cust1, desk.cust2.empty() ? desk.cust1 : desk.cust2,
                      std::nullopt};
     if (!desk.minimum.empty())
         c.minAmount = std::stod(desk.minimum);

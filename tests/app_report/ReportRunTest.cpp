@@ -15,6 +15,8 @@
 #include "PrivateFirebirdServer.h"
 #include "ReportRun.h"
 #include "ReportRunObserver.h"
+#include "ReportStatements.h"
+#include "SQLQuery.h"
 #include "TcpRelay.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinDateEdit.h"
@@ -284,7 +286,7 @@ TEST_P(ReportRunTest, ReportMatchesTheTotalsOfTheFixtureRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReportCriteria criteria{QDate::fromString(c.from, "yyyy/MM/dd"), QDate::fromString(c.to, "yyyy/MM/dd"),
+        FixtureCriteria criteria{QDate::fromString(c.from, "yyyy/MM/dd"), QDate::fromString(c.to, "yyyy/MM/dd"),
                                 c.custFrom, c.custTo, c.minAmount};
         std::vector<ReportRow> expected = expectedReport(fixture, criteria);
         std::filesystem::remove(env_->path("showform.log"));
@@ -400,6 +402,46 @@ TEST_P(ReportRunTest, TablesOfOtherRunsOfTheSameSecondDoNotStopTheRun)
     EXPECT_TRUE(tableExists(plainName));
     EXPECT_TRUE(tableExists(leftByFirstRun));
     expectWholeYearOfTheShop();
+}
+
+// The table's description names the attachment that runs the report, from the moment other
+// attachments can see the table: an administrator's sweep keeps the tables of live runs.
+TEST_P(ReportRunTest, TheRunMarksItsTableWithItsAttachmentFromTheStart)
+{
+    insertFixture(*db_, shopFixture());
+    newForm();
+    TSQLQuery ownAttachment;
+    ownAttachment.setSQLConnection(form_->SQLConnection1);
+    ownAttachment.sql().add("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    ownAttachment.open();
+    const std::string attachment = ownAttachment.firstColumnText();
+    ownAttachment.close();
+    ASSERT_FALSE(attachment.empty());
+
+    struct SeenFromElsewhere : ReportRunObserver {
+        TSQLConnection* db = nullptr;
+        const ReportRun* run = nullptr;
+        std::string description = "(not looked at)";
+        void phaseStarted(ReportPhase phase) override
+        {
+            if (phase != ReportPhase::FillSales)
+                return;
+            const DataPacket rows = db->query(
+                "SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                {DbxParam::fromText(run->values().TMPTABLE)});
+            description = rows.rows.empty() ? "(no table)" : rows.rows.at(0).at(0).asString();
+        }
+    } seen;
+    ReportRun run(*form_);
+    seen.db = db_.get();
+    seen.run = &run;
+    run.setObserver(&seen);
+    form_->bsSkinDateEdit1->setText("2024/01/01");
+    form_->bsSkinDateEdit2->setText("2024/12/31");
+    run.run();
+    EXPECT_EQ(seen.description, std::string(ReportSql::TableMark) + attachment);
+    EXPECT_EQ(run.values().TMPTABLE.rfind(timeOfDayPrefix() + "_", 0), 0u) << run.values().TMPTABLE;
+    EXPECT_FALSE(tableExists(run.values().TMPTABLE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportRunTest, ::testing::Values(Engine::Embedded, Engine::Server),
@@ -1006,7 +1048,9 @@ TEST_P(ReportRunEmbeddedTest, WorkDirectoryThatCannotBeMadeStopsTheRunWithItsNam
     else
         qputenv("XDG_DATA_HOME", previousDataHome);
 
-    EXPECT_EQ(lastMessage(), "Cannot create the work directory \"" + env_->path("plainfile") + "/cust_prod\". Not a directory.");
+    // Below the clerk's line, the message itself.
+    EXPECT_EQ(lastMessage().substr(lastMessage().find('\n') + 1),
+              "Cannot create the work directory \"" + env_->path("plainfile") + "/cust_prod\". Not a directory.");
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(reportTablesLeft(), 0) << "nothing done in the database";
     for (const char* name : {"temp.cds", "temp2.cds", "rpttemp.ini"})
@@ -1129,7 +1173,9 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         const std::string message = lastMessage();
         EXPECT_NE(message.find("connection"), std::string::npos) << "says what went wrong: " << message;
         if (c.alsoShown) {
-            EXPECT_EQ(message.rfind(c.alsoShown, 0), 0u) << "the preview's error comes first: " << message;
+            // Right below the clerk's line.
+            EXPECT_EQ(message.find(std::string("\n") + c.alsoShown), message.find('\n'))
+                << "the preview's error comes first: " << message;
         }
         EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(form_->bsSkinGauge1->Value(), c.gauge);

@@ -68,6 +68,7 @@ TEST(ReportRules, TableNameIsTheTimeOfDayAndTheRunNumber)
     const std::string longest = ReportRules::tableName(QDateTime(QDate(2024, 5, 6), QTime(9, 5, 7)), "281474976710655");
     EXPECT_EQ(longest, "TMP_090507_281474976710655");
     EXPECT_LE(longest.size() + 2, 31u);
+    EXPECT_EQ(ReportRules::tableNamePrefix(QDateTime(QDate(2024, 5, 6), QTime(14, 30, 5))), "TMP_143005_");
 }
 
 TEST(ReportRules, PeriodDates)
@@ -153,6 +154,29 @@ TEST(ReportSql, TableStatements)
     EXPECT_EQ(ReportSql::commandText(ReportSql::result(v)),
               "select CUST_ID,CUST_NAME,PROD_ID,PROD_NAME,U_PRICE,QTY,SUM(U_PRICE * QTY) AS AMT \r\n"
               "from TMP_143005\r\n group by 1,2,3,4,5,6 \r\n order by 1,3\r\n");
+}
+
+// The table is created by the server inside one request, by exactly the CREATE TABLE text of
+// the run, with the name the request makes put where the name goes.
+TEST(ReportSql, CreateMarkedTableHoldsTheCreateTableTextAroundTheName)
+{
+    ReportValues named;
+    named.TMPTABLE = "TMP_X";
+    const std::string create = ReportSql::commandText(ReportSql::createTable(named));
+    const size_t at = create.find("TMP_X");
+    const std::string before = create.substr(0, at);
+    const std::string after = create.substr(at + 5, create.size() - at - 5 - 2);
+    EXPECT_EQ(before, "CREATE TABLE ");
+    EXPECT_EQ(after.substr(0, 5), " ( \r\n");
+
+    const std::string block = ReportSql::commandText(ReportSql::createMarkedTable("TMP_143005_"));
+    EXPECT_EQ(block.rfind("EXECUTE BLOCK RETURNS (TMPTABLE VARCHAR(31)) AS\r\n", 0), 0u) << block;
+    EXPECT_NE(block.find("TMPTABLE = 'TMP_143005_' || CURRENT_TRANSACTION;"), std::string::npos) << block;
+    EXPECT_NE(block.find("EXECUTE STATEMENT '" + before + "' || TMPTABLE || '" + after + "';"), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("' IS ''cust_prod run, attachment ' || CURRENT_CONNECTION || '''';"), std::string::npos)
+        << block;
+    EXPECT_EQ(block.find(':'), std::string::npos) << "no colon: the query object would take it for a parameter";
 }
 
 TEST(ReportFiles, FindsAFileWhateverItsLetterCase)

@@ -31,9 +31,11 @@ bool isBlank(const QString& text);
 bool isBlank(const std::string& bytes);
 
 // "TMP_" + the time of day as HHNNSS + "_" + the run's number in the database (see
-// ReportSql::runNumber). The time tells an administrator when a leftover table was made; the
-// number keeps runs of the same second apart, on one desk or many.
+// ReportSql::createMarkedTable). The time tells an administrator when a leftover table was
+// made; the number keeps runs of the same second apart, on one desk or many.
 std::string tableName(const QDateTime& moment, const std::string& runNumber);
+// The name up to the run's number: "TMP_" + HHNNSS + "_".
+std::string tableNamePrefix(const QDateTime& moment);
 
 // A date edit's text through the short date format, written "yyyy/mm/dd".
 // Throws EConvertError "'%s' is not a valid date".
@@ -54,12 +56,20 @@ std::string periodText(const ReportValues& values);
 
 namespace ReportSql {
 
-// The number that makes the run's table name unique in the database: the transaction number
-// of this statement. The server never hands one out twice (it counts on across restarts),
-// whichever attachment asks, so no other run, now or earlier, on this desk or another, has it.
-// It fits in 15 digits, so the table and its index ("_K") stay within 31 bytes.
-StatementLines runNumber();
 StatementLines createTable(const ReportValues& v);
+// The description a run gives its table: this text followed by the number of the attachment
+// that runs it (CURRENT_CONNECTION). While that attachment is connected the run may still be
+// going; once it is gone, the table is a leftover (`cust_prod-admin sweep` drops those).
+inline constexpr const char* TableMark = "cust_prod run, attachment ";
+// One request that names, creates and marks the run's table, and returns its name (one row,
+// column TMPTABLE): the name is `prefix` followed by the number of the request's own
+// transaction, which the server never hands out twice (it counts on across restarts),
+// whichever attachment asks, so no other run, now or earlier, on this desk or another, has
+// it; it fits in 15 digits, so the table and its index ("_K") stay within 31 bytes. The table
+// is made by the text of createTable for that name, and its description is TableMark + the
+// attachment's number. Both commit together: no other attachment ever sees the table
+// unmarked.
+StatementLines createMarkedTable(const std::string& prefix);
 StatementLines fillSales(const ReportValues& v);
 // The index that keeps the per-row look-ups and updates of the return merge from scanning
 // the whole table.

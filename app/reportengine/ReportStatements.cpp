@@ -60,6 +60,11 @@ std::string tableName(const QDateTime& moment, const std::string& runNumber)
         + runNumber;
 }
 
+std::string tableNamePrefix(const QDateTime& moment)
+{
+    return tableName(moment, std::string());
+}
+
 std::string periodDate(const QString& text)
 {
     const FormatSettings& settings = FormatSettings::instance();
@@ -99,11 +104,6 @@ namespace ReportSql {
 
 using ReportRules::literal;
 
-StatementLines runNumber()
-{
-    return {"SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"};
-}
-
 StatementLines createTable(const ReportValues& v)
 {
     return {
@@ -115,6 +115,29 @@ StatementLines createTable(const ReportValues& v)
         "U_PRICE     DOUBLE PRECISION,",
         "QTY         DOUBLE PRECISION",
         ")",
+    };
+}
+
+StatementLines createMarkedTable(const std::string& prefix)
+{
+    // The CREATE TABLE text as the run has always sent it, with the name put in by the server:
+    // split where the name goes, each side a string literal of its own.
+    ReportValues named;
+    named.TMPTABLE = std::string(1, '\0');
+    const std::string text = commandText(createTable(named));
+    const size_t at = text.find('\0');
+    const std::string before = text.substr(0, at);
+    std::string after = text.substr(at + 1);
+    after.resize(after.size() - 2); // the last line's CR LF
+    return {
+        "EXECUTE BLOCK RETURNS (TMPTABLE VARCHAR(31)) AS",
+        "BEGIN",
+        "  TMPTABLE = '" + literal(prefix) + "' || CURRENT_TRANSACTION;",
+        "  EXECUTE STATEMENT '" + literal(before) + "' || TMPTABLE || '" + literal(after) + "';",
+        "  EXECUTE STATEMENT 'COMMENT ON TABLE ' || TMPTABLE || ' IS ''" + literal(literal(TableMark))
+            + "' || CURRENT_CONNECTION || '''';",
+        "  SUSPEND;",
+        "END",
     };
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The data objects a report run works with. The main window hands over its own (SQLQuery1,
+// SQLQuery2, SQLQuery3, ClientDataSet1 behind DataSetProvider1, CDS, CDS_Param);
+// ReportDataModule makes a set wired the same way for a run without a window.
+
+class TClientDataSet;
+class TSQLQuery;
+
+struct ReportDataObjects {
+    TSQLQuery* bulk = nullptr;           // the bulk statements, the final check, the clean-up
+    TSQLQuery* change = nullptr;         // per-row insert, update and delete
+    TSQLQuery* lookUp = nullptr;         // per-row look-up
+    TClientDataSet* result = nullptr;    // the result, through a provider on `bulk`
+    TClientDataSet* header = nullptr;    // the header record
+    TClientDataSet* parameters = nullptr; // the parameter file
+};

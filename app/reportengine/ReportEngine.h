@@ -1,0 +1,88 @@
+#pragma once
+// The report engine: from the criteria and a connection's data objects to the report table,
+// the result and the header record, with no window. Its front ends are the main window's OK
+// (app/ReportRun, which adds the window, the hand-off files and the preview) and the batch
+// command.
+//
+// A run calls, in this order: readCriteria, buildTable, anythingToReport, then (when there
+// is something) fetchResult and fillHeader, and dropTable at the end. Each step's errors reach
+// the caller as exceptions; the database keeps what the steps before committed.
+// Progress goes to the observer: phases, statements, the gauge value and message lines.
+
+#include "ReportCriteria.h"
+#include "ReportDataObjects.h"
+#include "ReportStatements.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <string>
+
+class ReportRunObserver;
+class TSQLQuery;
+class Variant;
+enum class ReportPhase;
+
+class ReportEngine {
+public:
+    explicit ReportEngine(const ReportDataObjects& objects);
+
+    ReportEngine(const ReportEngine&) = delete;
+    ReportEngine& operator=(const ReportEngine&) = delete;
+
+    // Null for none. Not owned.
+    void setObserver(ReportRunObserver* observer) { observer_ = observer; }
+    ReportRunObserver* observer() const { return observer_; }
+
+    // The values of the run from the criteria, and the time of day the table is named after.
+    // A date that is not valid fails with "'%s' is not a valid date"; nothing has been done in
+    // the database then.
+    void readCriteria(const ReportCriteria& criteria);
+
+    // The report table: created, filled with the period's sales, indexed, the period's returns
+    // merged, the customers under the minimum removed. The bulk and change queries are closed
+    // at the end.
+    void buildTable();
+
+    // The final check: whether any customer is left in the table.
+    bool anythingToReport();
+
+    // The result, grouped and ordered, into the result dataset.
+    void fetchResult();
+
+    // The header record: `caption`, the period, the title from the parameter file beside the
+    // executable, and `remark` (null for none).
+    void fillHeader(const std::string& caption, const Variant& remark);
+
+    // The report table dropped, when the database still lists it.
+    void dropTable();
+
+    // The values of the last run (the table name among them).
+    const ReportValues& values() const { return values_; }
+
+    // Tells the observer that a phase begins; the front end marks its own phases with it.
+    void phase(ReportPhase phase);
+
+private:
+    void createTable();
+    void mergeReturns();
+    void applyMinimum();
+
+    void setStatement(TSQLQuery& query, const StatementLines& lines);
+    void execute(TSQLQuery& query, const StatementLines& lines);
+    void execute(TSQLQuery& query);
+    void open(TSQLQuery& query, const StatementLines& lines);
+    void open(TSQLQuery& query);
+    void progress(int value);
+    void message(const QString& line);
+
+    ReportDataObjects objects_;
+    ReportValues values_;
+    // When the run started: the time of day its table is named after.
+    QDateTime started_;
+    // The result statement's lines, made when the criteria are read.
+    std::optional<StatementLines> resultLines_;
+    ReportRunObserver* observer_ = nullptr;
+    // The last value given to the progress (the memo's CAST line shows it).
+    int progress_ = 0;
+};

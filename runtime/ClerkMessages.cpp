@@ -1,0 +1,85 @@
+#include "ClerkMessages.h"
+
+#include <initializer_list>
+
+namespace ClerkMessages {
+
+namespace {
+
+struct Rule {
+    std::initializer_list<const char*> anyOf;
+    const char* advice;
+};
+
+// The first rule with a phrase found in the message gives the line. The more telling cause
+// comes first: a work directory that cannot be made because the disk is full is a full disk.
+const Rule rules[] = {
+    {{"No space left on device", "Disk quota exceeded"},
+     "磁碟空間已滿：請清出磁碟空間後再試一次，或請系統管理員協助。"},
+    {{"Cannot create the work directory"},
+     "無法建立報表的工作目錄：請系統管理員檢查您個人資料夾的權限。"},
+    {{"Unable to complete network request to host"},
+     "無法連線到資料庫伺服器：請檢查網路連線，或請系統管理員確認伺服器已開啟。"},
+    {{"Error reading data from the connection", "Error writing data to the connection",
+      "connection lost to database", "connection shutdown"},
+     "與資料庫伺服器的連線中斷了：請檢查網路後再試一次；若仍然不行，請洽系統管理員。"},
+    {{"Your user name and password are not defined"},
+     "資料庫的使用者名稱或密碼不正確：請洽系統管理員。"},
+    {{"lock time-out on wait transaction", "deadlock"},
+     "資料正由其他使用者使用中，等候逾時：請稍後再試；若一直發生，請洽系統管理員。"},
+    {{"Permission denied"},
+     "沒有存取檔案的權限：請洽系統管理員。"},
+    {{"Error while trying to open file"},
+     "無法開啟資料庫檔案：請系統管理員檢查連線設定。"},
+};
+
+// The first code point of UTF-8 text; 0 for empty or malformed text.
+char32_t firstCodePoint(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || length > text.size())
+        return 0;
+    if (length == 1)
+        return lead;
+    char32_t value = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    return value;
+}
+
+}
+
+bool beginsInChinese(const std::string& message)
+{
+    const char32_t c = firstCodePoint(message);
+    return (c >= 0x2E80 && c <= 0x9FFF)      // radicals, CJK punctuation, ideographs
+        || (c >= 0xF900 && c <= 0xFAFF)      // compatibility ideographs
+        || (c >= 0xFF00 && c <= 0xFFEF)      // full-width forms
+        || (c >= 0x20000 && c <= 0x3FFFF);   // the supplementary ideographs
+}
+
+std::string advice(const std::string& message)
+{
+    for (const Rule& rule : rules)
+        for (const char* phrase : rule.anyOf)
+            if (message.find(phrase) != std::string::npos)
+                return rule.advice;
+    return {};
+}
+
+std::string withAdvice(const std::string& message)
+{
+    if (beginsInChinese(message))
+        return message;
+    const std::string line = advice(message);
+    return line.empty() ? message : line + "\n" + message;
+}
+
+}
