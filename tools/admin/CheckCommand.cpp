@@ -4,7 +4,6 @@
 #include "AdminOutput.h"
 #include "ReportTables.h"
 #include "ServerMessages.h"
-#include "SweepRules.h"
 
 #include "Clock.h"
 #include "DatasetFile.h"
@@ -153,7 +152,7 @@ private:
         }
     }
 
-    // A table of the report's shape, named and made as a run makes it: created, marked,
+    // A table of the report's shape, named, created and marked by the run's own request, then
     // indexed and dropped again.
     void checkReportTable()
     {
@@ -163,21 +162,15 @@ private:
             return;
         }
         ReportValues values;
-        bool created = false;
         try {
-            const DataPacket number = connection_->query(ReportSql::commandText(ReportSql::runNumber()), {});
-            values.TMPTABLE = ReportRules::tableName(Clock::now(), number.rows.at(0).at(0).asString());
-            connection_->execute(ReportSql::commandText(ReportSql::createTable(values)), {});
-            created = true;
-            const DataPacket attachment = connection_->query("SELECT CURRENT_CONNECTION FROM RDB$DATABASE", {});
-            connection_->execute("COMMENT ON TABLE " + values.TMPTABLE + " IS '"
-                                     + SweepRules::runMark(std::stoll(attachment.rows.at(0).at(0).asString())) + "'",
-                                 {});
+            const DataPacket made = connection_->query(
+                ReportSql::commandText(ReportSql::createMarkedTable(ReportRules::tableNamePrefix(Clock::now()))), {});
+            values.TMPTABLE = made.rows.at(0).at(0).asString();
             connection_->execute(ReportSql::commandText(ReportSql::createIndex(values)), {});
             connection_->execute(ReportSql::commandText(ReportSql::dropTable(values)), {});
             pass(subject, "可建立、標記、建立索引並刪除（" + values.TMPTABLE + "）");
         } catch (const Exception& error) {
-            if (created) {
+            if (!values.TMPTABLE.empty()) {
                 try {
                     connection_->execute(ReportSql::commandText(ReportSql::dropTable(values)), {});
                 } catch (const Exception&) {

@@ -1,11 +1,11 @@
 #include "SweepRules.h"
 
+#include "ReportStatements.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-constexpr const char* MarkPrefix = "cust_prod run, attachment ";
 
 bool allDigits(const std::string& text)
 {
@@ -28,12 +28,12 @@ bool isReportTableName(const std::string& name)
 
 std::string runMark(long long attachment)
 {
-    return MarkPrefix + std::to_string(attachment);
+    return ReportSql::TableMark + std::to_string(attachment);
 }
 
 std::optional<long long> markedAttachment(const std::string& description)
 {
-    const std::string prefix = MarkPrefix;
+    const std::string prefix = ReportSql::TableMark;
     if (description.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     const std::string number = description.substr(prefix.size());

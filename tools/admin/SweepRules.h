@@ -2,7 +2,7 @@
 // Which report tables a sweep drops. A report run names its table "TMP_" + the time of day
 // (six digits) + "_" + a number, and marks it, in the request that creates it, with the
 // attachment that runs the report as the table's description: "cust_prod run, attachment N"
-// (N is the run's CURRENT_CONNECTION). A table of that name whose mark names an attachment the
+// (ReportSql::TableMark; N is the run's CURRENT_CONNECTION). A table of that name whose mark names an attachment the
 // server still lists belongs to a run in progress; any other (no mark, or its attachment gone:
 // the desk ended or crashed) belongs to a run that has ended.
 
