@@ -24,7 +24,7 @@ for f in dbxconnections.ini dbxdrivers.ini Tarnvik.dat; do
   cmp -s "$EXE/$f" "$CONF/$f" || fail "$EXE/$f does not resolve to $CONF/$f"
 done
 for f in "$EXE/cust_prod.installed" "$EXE/cust_prod-admin" "$P/bin/cust_prod-admin" "$P/share/doc/cust-prod/copyright" \
-    "$P/share/doc/cust-prod/changelog.gz" "$P/share/doc/cust-prod/administration.md" \
+    "$P/share/doc/cust-prod/changelog.gz" "$P/share/doc/cust-prod/admin.md" \
     "$P/share/man/man1/cust_prod-admin.1.gz" "$P/share/man/man1/mkdemodb.1.gz" "$P/share/man/man1/cdstool.1.gz" \
     "$P/share/man/man1/skinpack.1.gz" "$P/share/man/man1/rptrender.1.gz"; do
   [ -e "$f" ] || fail "$f was not installed"

@@ -104,7 +104,7 @@ for path in ./usr/lib/cust_prod/cust_prod ./usr/lib/cust_prod/libdbxfb.so ./usr/
     ./etc/cust_prod/dbxconnections.ini ./etc/cust_prod/dbxdrivers.ini ./etc/cust_prod/Tarnvik.dat \
     ./usr/share/applications/cust_prod.desktop ./usr/share/icons/hicolor/scalable/apps/cust_prod.svg \
     ./usr/share/doc/cust-prod/README.md ./usr/share/doc/cust-prod/database.md \
-    ./usr/share/doc/cust-prod/administration.md ./usr/share/doc/cust-prod/copyright \
+    ./usr/share/doc/cust-prod/admin.md ./usr/share/doc/cust-prod/copyright \
     ./usr/share/doc/cust-prod/changelog.gz ./usr/share/man/man1/cust_prod-admin.1.gz \
     ./usr/share/man/man1/mkdemodb.1.gz ./usr/share/man/man1/cdstool.1.gz ./usr/share/man/man1/skinpack.1.gz \
     ./usr/share/man/man1/rptrender.1.gz; do

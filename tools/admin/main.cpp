@@ -1,5 +1,5 @@
 // cust_prod-admin: the shop administrator's command (check, grant, sweep). See
-// AdminCommandLine.h for its command line and docs/administration.md for its use.
+// AdminCommandLine.h for its command line and docs/admin.md for its use.
 
 #include "AdminCommandLine.h"
 #include "CheckCommand.h"
