@@ -56,6 +56,10 @@ void Tfrmcust_prod::FormCreate()
 
 void Tfrmcust_prod::bsSkinButton1Click(QObject* /*Sender*/)
 {
+    // Never a report for a date other than the one an edit shows: a text that is no date
+    // stops here, before anything is done.
+    bsSkinDateEdit1->CheckValidDate();
+    bsSkinDateEdit2->CheckValidDate();
     reportRun_->run();
 }
 

@@ -1,5 +1,7 @@
 #include "FbClientLibrary.h"
 
+#include "TextCodecBytes.h"
+
 #include <dlfcn.h>
 
 namespace {
@@ -55,6 +57,9 @@ std::string FbClientLibrary::errorText(const ISC_STATUS* status) const
         text += line;
     }
     if (text.empty())
-        text = "Unknown database error " + std::to_string(status[1]);
-    return text;
+        return "Unknown database error " + std::to_string(status[1]);
+    // The server writes what it quotes (a typed value, a name) as the bytes it was given: text
+    // in the system code page, like every text of the database. The program's messages are
+    // UTF-8.
+    return TextCodec::cp950ToUtf8(text);
 }

@@ -18,7 +18,8 @@ public:
 
     bool loaded() const { return loaded_; }
 
-    // The status vector's messages as the server wrote them, one per line.
+    // The status vector's messages as the server wrote them, one per line, decoded from the
+    // system code page (CP950) to UTF-8.
     std::string errorText(const ISC_STATUS* status) const;
 
     decltype(&::isc_attach_database) attachDatabase = nullptr;

@@ -1,6 +1,7 @@
 #include "CsvExport.h"
 
 #include "Exception.h"
+#include "ExportColumns.h"
 #include "TextCodec.h"
 
 #include <QDate>
@@ -51,12 +52,13 @@ QString cell(const FieldDesc& field, const Variant& value)
 
 namespace CsvExport {
 
-QByteArray toCsv(const DataPacket& packet)
+QByteArray toCsv(const DataPacket& packet, const QStringList& captions)
 {
     QString text;
     QStringList line;
-    for (const FieldDesc& field : packet.fields)
-        line << quoted(TextCodec::fromCp950(field.name));
+    for (size_t i = 0; i < packet.fields.size(); ++i)
+        line << quoted(i < static_cast<size_t>(captions.size()) ? captions[static_cast<qsizetype>(i)]
+                                                                : TextCodec::fromCp950(packet.fields[i].name));
     text += line.join(u',') + QStringLiteral("\r\n");
     for (const DataRow& row : packet.rows) {
         line.clear();
@@ -67,10 +69,11 @@ QByteArray toCsv(const DataPacket& packet)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-void writeCsv(const DataPacket& packet, const QString& path)
+void writeCsv(const ReportDocument& document, const QString& path)
 {
+    const DataPacket& packet = document.data().detail;
     QSaveFile file(path);
-    QByteArray bytes = toCsv(packet);
+    QByteArray bytes = toCsv(packet, ExportColumns::captions(ExportColumns::of(document.reportTemplate(), packet)));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EFCreateError(formatMessage("Cannot create file \"%s\". %s", path.toStdString(), file.errorString().toStdString()));
 }

@@ -1,19 +1,23 @@
 #pragma once
 // The detail rows as CSV for a spreadsheet: UTF-8 with a byte order mark, CR LF line ends,
-// the field names as the first line, numbers without grouping and with "." as the point.
+// the column titles as the first line, numbers without grouping and with "." as the point.
 // A text that a spreadsheet would run as a formula (starting with =, +, -, @) gets a leading
 // apostrophe.
 
 #include "DataPacket.h"
+#include "ReportDocument.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace CsvExport {
 
-QByteArray toCsv(const DataPacket& packet);
+// `captions` title the columns in the packet's order; a missing one is the field's name.
+QByteArray toCsv(const DataPacket& packet, const QStringList& captions = {});
 
-// Writes the file, replacing it only when all went well; fails with EFCreateError.
-void writeCsv(const DataPacket& packet, const QString& path);
+// The report's rows under the titles of the printed report (ExportColumns). Writes the file,
+// replacing it only when all went well; fails with EFCreateError.
+void writeCsv(const ReportDocument& document, const QString& path);
 
 }

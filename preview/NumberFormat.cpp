@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 NumberFormat::NumberFormat(const QString& pattern)
 {
     empty_ = pattern.trimmed().isEmpty();
@@ -79,4 +81,35 @@ QString NumberFormat::format(double value) const
     if (hasNegative_)
         return formatAbs(negative_, magnitude);
     return u'-' + formatAbs(plain, magnitude);
+}
+
+QString NumberFormat::sectionCode(const Section& section)
+{
+    // Literal text goes between quotes; a quote of its own is written \" outside them.
+    auto literal = [](const QString& text) {
+        QStringList pieces = text.split(u'"');
+        for (QString& piece : pieces)
+            if (!piece.isEmpty())
+                piece = u'"' + piece + u'"';
+        return pieces.join(QStringLiteral("\\\""));
+    };
+    QString digits(section.minIntegerDigits, u'0');
+    if (section.grouping) {
+        while (digits.size() < 4)
+            digits.prepend(u'#');
+        digits.insert(1, u',');
+    }
+    if (section.maxDecimals > 0)
+        digits += u'.' + QString(section.minDecimals, u'0') + QString(section.maxDecimals - section.minDecimals, u'#');
+    return literal(section.prefix) + digits + literal(section.suffix);
+}
+
+QString NumberFormat::spreadsheetCode() const
+{
+    if (empty_)
+        return QStringLiteral("General");
+    QString code = sectionCode(positive_);
+    if (hasNegative_)
+        code += u';' + sectionCode(negative_);
+    return code;
 }

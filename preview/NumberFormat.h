@@ -14,6 +14,9 @@ public:
     // Whether the value shows as a negative number (not merely a tiny one rounded to zero).
     bool showsNegative(double value) const;
     bool isEmpty() const { return empty_; }
+    // The same pattern as a spreadsheet's number format code ("General" when empty): the
+    // digits as they are, the literal text around them quoted.
+    QString spreadsheetCode() const;
 
 private:
     struct Section {
@@ -26,6 +29,7 @@ private:
     };
     static Section parseSection(const QString& text);
     static QString formatAbs(const Section& section, double value);
+    static QString sectionCode(const Section& section);
 
     Section positive_;
     Section negative_;

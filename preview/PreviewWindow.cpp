@@ -6,6 +6,7 @@
 #include "PageView.h"
 #include "PdfExport.h"
 #include "ThumbnailModel.h"
+#include "XlsxExport.h"
 
 #include <QAction>
 #include <QDir>
@@ -154,6 +155,8 @@ void PreviewWindow::buildToolBar(QToolBar* bar)
             &QAction::triggered, this, [this] { print(); });
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("匯出 PDF"), {}), &QAction::triggered, this,
             [this] { exportPdf(); });
+    connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("匯出 Excel"), {}), &QAction::triggered, this,
+            [this] { exportXlsx(); });
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("匯出 CSV"), {}), &QAction::triggered, this,
             [this] { exportCsv(); });
     bar->addSeparator();
@@ -269,9 +272,25 @@ void PreviewWindow::exportCsv()
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     try {
-        CsvExport::writeCsv(document_.data().detail, path);
+        CsvExport::writeCsv(document_, path);
         status_->setText(QStringLiteral("已匯出 CSV：%1").arg(QDir::toNativeSeparators(path)));
     } catch (const Exception& e) {
         ErrorBox::show(this, QStringLiteral("無法匯出 CSV。\n\n%1").arg(QString::fromStdString(e.message())));
+    }
+}
+
+void PreviewWindow::exportXlsx()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("匯出 Excel"), suggestedPath(QStringLiteral(".xlsx")),
+                                                QStringLiteral("Excel 活頁簿 (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    try {
+        XlsxExport::writeXlsx(document_, path);
+        status_->setText(QStringLiteral("已匯出 Excel：%1").arg(QDir::toNativeSeparators(path)));
+    } catch (const Exception& e) {
+        ErrorBox::show(this, QStringLiteral("無法匯出 Excel。\n\n%1").arg(QString::fromStdString(e.message())));
     }
 }

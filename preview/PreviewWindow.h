@@ -1,6 +1,6 @@
 #pragma once
 // The modal preview window: one page at a time with zoom, page navigation, thumbnails,
-// printing and export to PDF and CSV.
+// printing and export to PDF, Excel and CSV.
 //
 // Keys: Page Up / Page Down previous and next page, Home / End first and last page,
 // Ctrl+P print, Ctrl+plus / Ctrl+minus zoom, Esc closes.
@@ -29,6 +29,7 @@ public:
 
     void print();
     void exportPdf();
+    void exportXlsx();
     void exportCsv();
 
 private:

@@ -34,6 +34,7 @@ struct ReportItem {
     QString text;                // Text: the literal, with ${page}, ${pages}, ${date}, ${time}
     FieldSource source = FieldSource::Detail;
     QString field;               // Field and Aggregate (not needed for count)
+    QString caption;             // Field and Aggregate: the column's title in exported tables
     AggregateFunction function = AggregateFunction::Sum;
     AggregateScope scope = AggregateScope::Group;
     QString separator = QStringLiteral(" / "); // Distinct: between the values

@@ -279,7 +279,7 @@ private:
             return item;
         }
         if (name == u"field") {
-            allowOnly({CUSTPROD_TEXT_ATTRIBUTES, u"name", u"source"});
+            allowOnly({CUSTPROD_TEXT_ATTRIBUTES, u"name", u"source", u"caption"});
             item.kind = ItemKind::Field;
             textAttributes(item);
             item.field = text(u"name").trimmed();
@@ -287,8 +287,9 @@ private:
                 fail(QStringLiteral("<field> needs a \"name\""));
             item.source = choice<FieldSource>(u"source", FieldSource::Detail,
                                               {{u"detail", FieldSource::Detail}, {u"header", FieldSource::Header}});
+            item.caption = text(u"caption").trimmed();
         } else if (name == u"aggregate") {
-            allowOnly({CUSTPROD_TEXT_ATTRIBUTES, u"function", u"field", u"scope", u"separator"});
+            allowOnly({CUSTPROD_TEXT_ATTRIBUTES, u"function", u"field", u"scope", u"separator", u"caption"});
             item.kind = ItemKind::Aggregate;
             textAttributes(item);
             if (!has(u"function"))
@@ -300,6 +301,7 @@ private:
                                                 {{u"group", AggregateScope::Group}, {u"report", AggregateScope::Report}});
             item.field = text(u"field").trimmed();
             item.separator = text(u"separator", item.separator);
+            item.caption = text(u"caption").trimmed();
             if (item.field.isEmpty() && item.function != AggregateFunction::Count)
                 fail(QStringLiteral("<aggregate> needs a \"field\""));
         } else if (name == u"line") {

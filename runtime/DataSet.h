@@ -101,6 +101,10 @@ public:
     void addDataSource(TDataSource* source);
     void removeDataSource(TDataSource* source);
 
+    // The dataset's content as a packet (field descriptions and posted rows): what a file of it
+    // would hold, for a report drawn straight from the datasets.
+    DataPacket packet() const;
+
 protected:
     // Fills the dataset when it opens: the field descriptions and rows. Throws on failure;
     // the dataset then stays closed.
@@ -114,8 +118,6 @@ protected:
     // from the columns of the same name and ignoring all other columns.
     TField* addPersistentField(const FieldDesc& desc);
     bool hasPersistentFields() const { return persistent_; }
-    // The dataset's content as a packet (field descriptions and posted rows).
-    DataPacket packet() const;
     void checkActive() const;
     void checkInactive() const;
 

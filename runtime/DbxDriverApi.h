@@ -5,7 +5,8 @@
 // library and hands back an IDbxDriver.
 //
 // Nothing here throws across the library boundary: every call that can fail returns false and
-// leaves the server's message, unchanged, in `error`. Both sides are built by this project
+// leaves the server's message in `error`, its words unchanged and its text decoded from the
+// system code page to UTF-8. Both sides are built by this project
 // with the same compiler, so C++ types (std::string, DataPacket) cross it as they are.
 //
 // Transactions are the driver's business: every statement runs in a transaction of its own

@@ -1,48 +1,22 @@
 #include "StatementWorker.h"
 
 #include "Exception.h"
+#include "HeldCloseRequests.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QThread>
 #include <QWindow>
 
-#include <vector>
-
 namespace {
 
-// Holds back the window system's close requests while installed and makes them again when
-// removed: a close asked for during a database call is handled after it, where the program
-// next handles its events, as when the call held the thread.
-class CloseRequestsHeldBack : public QObject {
+// The window system's close requests made during the wait are kept for the program's top.
+class WaitForCall {
 public:
-    CloseRequestsHeldBack() { QCoreApplication::instance()->installEventFilter(this); }
-    ~CloseRequestsHeldBack() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (const QPointer<QWindow>& window : held_)
-            if (window)
-                QCoreApplication::postEvent(window, new QCloseEvent);
-    }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        // The window system's close requests reach the window first (the program's own
-        // close() goes to the widget); one made again after an earlier wait is held again.
-        if (event->type() != QEvent::Close)
-            return false;
-        auto* window = qobject_cast<QWindow*>(receiver);
-        if (!window)
-            return false;
-        held_.emplace_back(window);
-        return true;
-    }
-
-private:
-    std::vector<QPointer<QWindow>> held_;
+    WaitForCall() { HeldCloseRequests::waitBegins(); }
+    ~WaitForCall() { HeldCloseRequests::waitEnds(); }
+    WaitForCall(const WaitForCall&) = delete;
+    WaitForCall& operator=(const WaitForCall&) = delete;
 };
 
 }
@@ -98,7 +72,7 @@ void StatementWorker::run(const std::function<void()>& call)
     }
     wake_.notify_all();
     {
-        CloseRequestsHeldBack closeRequests;
+        const WaitForCall wait;
         while (!done_)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
                                             | QEventLoop::WaitForMoreEvents);

@@ -6,11 +6,12 @@
 //
 // Nothing else reaches the program while it waits, as when the call held the thread itself:
 // user input (mouse, keys) and socket notifiers (the termination signals' pipe) stay queued,
-// and a window system's request to close a window is held back and made again once the wait
-// is over, so that each is handled where the program next handles its events. Input held
-// back is looked at again when the worker goes (at the end of a run of statements). Only one call
-// runs at a time, and the caller waits for it: the client library is never used by two
-// threads at once.
+// so that each is handled where the program next handles its events. A window system's
+// request to close a window is recorded and acted on once the program is back at its top (no
+// call waited for, no modal loop or window such as a message box or the preview): never under
+// the run that is still going. Input held back is looked at again when the worker goes (at
+// the end of a run of statements). Only one call runs at a time, and the caller waits for it:
+// the client library is never used by two threads at once.
 
 #include <QAbstractEventDispatcher>
 

@@ -11,8 +11,13 @@ packages=(
   zlib1g-dev libgtest-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation2
   xvfb xauth poppler-utils xdotool imagemagick
+  # The X protocol's client library for the window system's close requests (runtime) and
+  # for sending them in the tests.
+  libxcb1-dev
   # Qt's own dialogs and buttons in Traditional Chinese (qtbase_zh_TW.qm).
   qt6-translations-l10n
+  # Excel workbooks of the report; the tests read them back with openpyxl.
+  libxlsxwriter-dev python3-openpyxl
   # The Debian package (cpack -G DEB runs dpkg-shlibdeps, which needs file) and its test, which
   # checks it with lintian and runs its postinst (addgroup).
   dpkg-dev file lintian adduser

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateTextRules.h"
 #include "EventDispatch.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "SystemBeep.h"
 #include "TbsSkinPopupMonthCalendar.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 TbsSkinDateEdit::TbsSkinDateEdit(QWidget* parent, TComponent* owner) : TbsSkinCustomEdit(parent, owner)
 {
@@ -25,7 +27,9 @@ TbsSkinDateEdit::TbsSkinDateEdit(QWidget* parent, TComponent* owner) : TbsSkinCu
 
 TbsSkinDateEdit::~TbsSkinDateEdit()
 {
-    closeOnOutsideClick(false);
+    FWatchingClicks = false;
+    FReportDue = false;
+    updateApplicationFilter();
 }
 
 TDateTime TbsSkinDateEdit::Date() const { return FCalendar->Date(); }
@@ -77,15 +81,28 @@ void TbsSkinDateEdit::textChanged()
     runGuarded([&] {
         const TDateTime before = FCalendar->Date();
         const FormatSettings& fs = FormatSettings::instance();
-        if (isValidDateText(text, fs)) {
-            // A text that passes can still name a day that does not exist: the conversion then
-            // reports the error and the date stays.
-            const QDate date = fs.strToDate(text);
+        // A text that passes can still name a day that does not exist, as on the way from one
+        // whole date to another typed over it (2025/12/31 to 2025/01/01 passes 2025/02/31):
+        // it is not applied either, without a word. Leaving the edit or OK tells the clerk.
+        QDate date;
+        if (isValidDateText(text, fs) && fs.tryStrToDate(text, date))
             FCalendar->setDate(toDateTimeValue(date));
-        }
         if (FCalendar->Date() != before)
             fireNotify(OnDateChange, this);
     });
+}
+
+bool TbsSkinDateEdit::textIsDate() const
+{
+    QDate date;
+    return FormatSettings::instance().tryStrToDate(Text(), date);
+}
+
+void TbsSkinDateEdit::CheckValidDate()
+{
+    FReportDue = false;
+    updateApplicationFilter();
+    FormatSettings::instance().strToDate(Text());
 }
 
 bool TbsSkinDateEdit::nativeKeyPress(QKeyEvent* event)
@@ -93,6 +110,13 @@ bool TbsSkinDateEdit::nativeKeyPress(QKeyEvent* event)
     // Any key closes the drop-down without taking its date.
     if (FCalendar->isVisible())
         HideCalendar(false);
+    // Escape puts back the last valid date, selected, so that typing starts over.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
+        && Text() != FormatSettings::instance().dateToStr(dateOf(FCalendar->Date()))) {
+        setTextFromCalendar();
+        FEdit->selectAll();
+        return true;
+    }
     if (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)
         || event->matches(QKeySequence::Delete))
         return true;
@@ -137,10 +161,27 @@ void TbsSkinDateEdit::nativeFocusOut(QWidget* newFocus)
                                          : QApplication::activeWindow() == FCalendar;
         if (!toCalendar)
             HideCalendar(false);
-    } else {
-        // A half-typed or invalid text goes back to the last valid date.
-        setTextFromCalendar();
+    } else if (newFocus && newFocus->window() == window() && !textIsDate()) {
+        // The clerk is told of a text that names no date, and the text stays for correction
+        // (Escape puts back the last valid date). The focus leaving the window (another
+        // program, a message box) is no leaving: the edit keeps its window's focus.
+        FReportDue = true;
+        updateApplicationFilter();
+        QTimer::singleShot(0, this, [this] { reportTextLeftBehind(); });
     }
+}
+
+void TbsSkinDateEdit::reportTextLeftBehind()
+{
+    // While a button is held the input is not over; its release brings the report back here.
+    if (!FReportDue || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    FReportDue = false;
+    updateApplicationFilter();
+    // The window closed meanwhile (leave), or the text was mended.
+    if (!isVisible() || textIsDate())
+        return;
+    runGuarded([&] { throw EConvertError(formatMessage(Msg::InvalidDate, Text().toStdString())); });
 }
 
 void TbsSkinDateEdit::DropDownToggle()
@@ -182,10 +223,17 @@ void TbsSkinDateEdit::HideCalendar(bool setText)
 
 void TbsSkinDateEdit::closeOnOutsideClick(bool on)
 {
-    if (on == FWatchingClicks)
-        return;
     FWatchingClicks = on;
-    if (on)
+    updateApplicationFilter();
+}
+
+void TbsSkinDateEdit::updateApplicationFilter()
+{
+    const bool wanted = FWatchingClicks || FReportDue;
+    if (wanted == FFilterInstalled)
+        return;
+    FFilterInstalled = wanted;
+    if (wanted)
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
@@ -193,6 +241,10 @@ void TbsSkinDateEdit::closeOnOutsideClick(bool on)
 
 bool TbsSkinDateEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    // The release reaches the window first, then the widget that holds the pointer, where a
+    // click (OK's) is made: the report looks again once all of it has been handled.
+    if (FReportDue && event->type() == QEvent::MouseButtonRelease && !watched->isWidgetType())
+        QTimer::singleShot(0, this, [this] { reportTextLeftBehind(); });
     // Real input reaches the top-level window (a QWindow) first and is then passed on to the
     // widget under the pointer; only that second delivery names the control that was hit.
     if (FWatchingClicks && watched->isWidgetType()

@@ -37,6 +37,13 @@ public:
 
     TNotifyEvent OnDateChange;
 
+    // Throws EConvertError "'%s' is not a valid date" (the text in place of %s) when the text
+    // names no date. Whoever acts on the date calls it first (OK, before the report run); a
+    // report of the text still due from the focus leaving is dropped, since the caller's
+    // error report tells the clerk.
+    void CheckValidDate();
+    bool textIsDate() const;
+
     void ShowCalendar();
     void HideCalendar(bool setText);
     // Drop down, or close up when open (the button's default action).
@@ -54,6 +61,12 @@ protected:
 private:
     void setTextFromCalendar();
     void closeOnOutsideClick(bool on);
+    // The application-wide filter is in while the calendar is open or a report is due.
+    void updateApplicationFilter();
+    // Tells the clerk that the text left behind is no date, once the input that moved the
+    // focus has been handled (after the mouse button comes up: the click may be OK's, which
+    // tells the clerk itself).
+    void reportTextLeftBehind();
 
     TbsSkinPopupMonthCalendar* FCalendar;
     bool FSettingText = false;
@@ -62,4 +75,6 @@ private:
     bool FAlphaBlendAnimation = false;
     int FAlphaBlendValue = 0;
     bool FWatchingClicks = false;
+    bool FReportDue = false;
+    bool FFilterInstalled = false;
 };

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "ExeDir.h"
 #include "MessageBox.h"
+#include "TDateTime.h"
 #include "TDBMemo.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinDateEdit.h"
@@ -85,4 +86,47 @@ TEST_F(OkButton, AFailuresMessageBoxLeadsWithTheClerksLineAndKeepsTheOriginalBel
     EXPECT_TRUE(lines[0].contains(QStringLiteral("工作目錄"))) << lines[0].toStdString();
     EXPECT_EQ(lines[1], original);
     EXPECT_TRUE(window_->isVisible());
+}
+
+// The clerk types 2025/13/01 into the first date edit (entered with Tab, so typing starts at
+// its first digit) and clicks OK: the run stops before anything is done, with the date edit's
+// message, once; the window stays with the text as typed.
+TEST_F(OkButton, ADateEditWhoseTextIsNoDateStopsTheRunBeforeAnythingIsDone)
+{
+    window_->CUST2->setFocus();
+    QApplication::processEvents();
+    WindowInput::keyClick(Qt::Key_Tab);
+    QApplication::processEvents();  // entering with Tab selects the text
+    WindowInput::keyClicks("20251301");
+    ASSERT_EQ(window_->bsSkinDateEdit1->Text(), QStringLiteral("2025/13/01"));
+    EXPECT_TRUE(messages_.empty()) << "typing is not an error";
+
+    WindowInput::click(window_->bsSkinButton1);
+    QTest::qWait(50);
+
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], QStringLiteral("'2025/13/01' is not a valid date."));
+    EXPECT_TRUE(untouchedByARun());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->bsSkinDateEdit1->Text(), QStringLiteral("2025/13/01"));
+    EXPECT_EQ(dateOf(window_->bsSkinDateEdit1->Date()), QDate(2025, 12, 31)) << "the date stays the last valid one";
+}
+
+// The second date edit is checked as well, with the focus still in it: Enter goes to the
+// window, and the keyboard's way to OK leaves the edit first.
+TEST_F(OkButton, TheSecondDateEditIsCheckedToo)
+{
+    window_->bsSkinDateEdit2->setFocus();
+    QApplication::processEvents();
+    WindowInput::keyClicks("20250230");
+    ASSERT_EQ(window_->bsSkinDateEdit2->Text(), QStringLiteral("2025/02/30"));
+    WindowInput::keyClick(Qt::Key_Tab);  // the minimum amount
+    QTest::qWait(50);
+    ASSERT_EQ(messages_.size(), 1u) << "leaving the edit tells the clerk";
+    window_->bsSkinButton1->setFocus();
+    WindowInput::keyClick(Qt::Key_Space);
+    QTest::qWait(50);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1], QStringLiteral("'2025/02/30' is not a valid date."));
+    EXPECT_TRUE(untouchedByARun());
 }

@@ -251,6 +251,27 @@ TEST_F(Query, ServerMessagesArriveUnchanged)
     EXPECT_NE(exists.find("Table TMP_143005 already exists"), std::string::npos) << exists;
 }
 
+// The server quotes the clerk's text in its messages as the bytes it was given, Big5; the
+// message reaches the program as Unicode text (UTF-8), as every text from the database does.
+TEST_F(Query, ServerMessagesQuotingBig5TextAreDecoded)
+{
+    const auto openFailure = [this](std::initializer_list<std::string> lines) -> std::string {
+        try {
+            open(lines);
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return "(succeeded)";
+    };
+    // The minimum amount as the report compares it. 一千 is A4 40 A4 64.
+    const std::string amount
+        = openFailure({"SELECT CUST_ID, SUM(AMOUNT) FROM CUSTOMER GROUP BY 1", "HAVING SUM(AMOUNT) < '\xA4\x40\xA4\x64' "});
+    EXPECT_NE(amount.find("conversion error from string \"一千\""), std::string::npos) << amount;
+    // 功 (A5 5C) ends in the byte of a backslash.
+    const std::string code = openFailure({"SELECT CAST('A\xA5\x5C' AS INTEGER) FROM RDB$DATABASE"});
+    EXPECT_NE(code.find("\"A功\""), std::string::npos) << code;
+}
+
 TEST_F(Query, FailingStatementIsRolledBackWhole)
 {
     // The second row breaks NOT NULL: the statement fails and the first row goes with it.

@@ -1,8 +1,10 @@
 #include "CsvExport.h"
+#include "ExportColumns.h"
 #include "PdfExport.h"
 #include "ReportErrors.h"
 #include "ReportFixture.h"
 #include "ReportLoader.h"
+#include "TemplateReader.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -90,4 +92,56 @@ TEST(CsvExport, WritesUtf8RowsForASpreadsheet)
     EXPECT_EQ(lines[2], QStringLiteral("\"B\"\"2\",高雄,P-2,茶,10,3,30"));
     EXPECT_EQ(lines[3], QStringLiteral(",,,,,,"));
     EXPECT_EQ(lines[4], QString());
+}
+
+TEST(CsvExport, HeaderRowHasTheReportsCaptions)
+{
+    ensureApplication();
+    HandoffDir dir(detailPacket(smallFixtureRows()), headerPacket("C", "P", "T", {}));
+    auto document = ReportLoader::load(dir.iniPath(), QDateTime::currentDateTime());
+    QString path = dir.path("out.csv");
+    CsvExport::writeCsv(*document, path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    QByteArray byField = CsvExport::toCsv(document->data().detail);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("客戶代號,客戶名稱,品號,品名,單價,數量,金額"));
+    // Only the header row differs from the rows by field.
+    QStringList fieldLines = QString::fromUtf8(byField.mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(1), fieldLines.mid(1));
+    EXPECT_EQ(lines.size(), static_cast<qsizetype>(smallFixtureRows().size()) + 2);
+}
+
+// Where a column's title comes from: a caption on an item naming the field, else the page
+// header's text over the field in the detail band, else the field's name.
+TEST(ExportColumns, TitlesComeFromTheTemplate)
+{
+    ReportTemplate tmpl = TemplateReader::parse(R"(<report>
+  <pageHeader height="8">
+    <text x="0" y="0" width="30" height="6">品號</text>
+    <text x="31" y="0" width="60" height="6">品名</text>
+    <text x="92" y="0" width="30" height="6">第 ${page} 頁</text>
+    <text x="150" y="0" width="30" height="6">數量, 淨額</text>
+  </pageHeader>
+  <group field="CUST_ID">
+    <groupHeader height="8"><field name="CUST_ID" caption="客戶代號" x="0" y="0" width="30" height="6"/></groupHeader>
+    <groupFooter height="8"><aggregate function="sum" field="AMT" caption="小計金額" x="150" y="0" width="30" height="6"/></groupFooter>
+  </group>
+  <detail height="6">
+    <field name="PROD_ID" x="0" y="0" width="32" height="6"/>
+    <field name="PROD_NAME" x="25" y="0" width="60" height="6"/>
+    <field name="U_PRICE" format="#,##0.0" x="95" y="0" width="20" height="6"/>
+    <field name="QTY" caption="件數" x="150" y="0" width="20" height="6"/>
+  </detail>
+</report>)", QStringLiteral("t.rtm"));
+    DataPacket detail = detailPacket({});
+    std::vector<ExportColumn> columns = ExportColumns::of(tmpl, detail);
+    EXPECT_EQ(ExportColumns::captions(columns),
+              (QStringList{"客戶代號", "CUST_NAME", "品號", "品名", "U_PRICE", "件數", "小計金額"}));
+    EXPECT_EQ(columns[4].numberFormat, QStringLiteral("#,##0.0"));
+    EXPECT_TRUE(columns[0].numberFormat.isEmpty());
+    QByteArray csv = CsvExport::toCsv(detail, {"a,b", "c"});
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"a,b\",c,PROD_ID,")) << csv.toStdString();
 }

@@ -36,3 +36,21 @@ TEST(NumberFormat, FormatsPatterns)
         EXPECT_EQ(format.showsNegative(c.value), c.negative) << c.pattern << " " << c.value;
     }
 }
+
+TEST(NumberFormat, SpreadsheetCodeShowsTheSameDigitsAndText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"#,##0.00", "#,##0.00"},
+        {"#,##0", "#,##0"},
+        {"0.00", "0.00"},
+        {"#,##0.##", "#,##0.##"},
+        {"000", "000"},
+        {"#,##0;(#,##0)", "#,##0;\"(\"#,##0\")\""},
+        {"共 #,##0 筆", "\"共 \"#,##0\" 筆\""},
+        {"NT$ #,##0.00", "\"NT$ \"#,##0.00"},
+        {"#,##0 \"吋\"", "#,##0\" \"\\\"\"吋\"\\\""},
+        {"", "General"},
+    };
+    for (const auto& [pattern, code] : cases)
+        EXPECT_EQ(NumberFormat(QString::fromUtf8(pattern)).spreadsheetCode().toStdString(), code) << pattern;
+}

@@ -3,10 +3,18 @@
 #include "ReportFixture.h"
 #include "ReportLoader.h"
 #include "TemplateReader.h"
+#include "WindowInput.h"
+#include "WorkbookReadBack.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +85,53 @@ TEST(PreviewWindow, ZoomAndFitAndEscape)
     EXPECT_TRUE(window.pageView()->hasPainted());
     QTest::keyClick(window.pageView(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The tool bar's "匯出 Excel" clicked, the file name typed into the save dialog and Enter:
+// the workbook is written there and the status line says so.
+TEST(PreviewWindow, ExcelButtonWritesTheWorkbookNamedInTheDialog)
+{
+    auto document = severalPages();
+    PreviewWindow window(*document);
+    window.resize(1600, 800); // wide enough for every tool button outside the overflow menu
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QToolButton* excel = nullptr;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("匯出 Excel"))
+            excel = button;
+    ASSERT_TRUE(excel && excel->isVisible());
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("report"));
+    bool typed = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (typed || !dialog || !dialog->isVisible() || !QApplication::focusWindow())
+            return;
+        typed = true;
+        WindowInput::keyClick(Qt::Key_A, Qt::ControlModifier);
+        WindowInput::keyClicks(path);
+        WindowInput::keyClick(Qt::Key_Return);
+    });
+    driver.start(20);
+    QTimer::singleShot(10000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && qobject_cast<QFileDialog*>(modal))
+            modal->close();
+    });
+    WindowInput::click(excel);
+    driver.stop();
+
+    ASSERT_TRUE(typed) << "no save dialog came up";
+    QString written = path + QStringLiteral(".xlsx"); // the suffix is added when not typed
+    Workbook book;
+    QString error;
+    ASSERT_TRUE(readWorkbook(written, book, error)) << error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1u);
+    EXPECT_EQ(book.sheets.front().name, QStringLiteral("客戶區間商品數量表"));
+    bool reported = false;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        reported = reported || label->text() == QStringLiteral("已匯出 Excel：%1").arg(written);
+    EXPECT_TRUE(reported);
 }

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "WorkbookReadBack.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -30,6 +31,16 @@ TEST(RptRender, WritesThePdfAndFailsWithTheFileNamed)
     RunResult ok = rptrender({"--ini", dir.iniPath(), "--pdf", pdf});
     EXPECT_EQ(ok.exitCode, 0) << ok.errors.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // A workbook and a CSV without a PDF.
+    QString xlsx = dir.path("out.xlsx"), csv = dir.path("out.csv");
+    RunResult tables = rptrender({"--ini", dir.iniPath(), "--xlsx", xlsx, "--csv", csv});
+    EXPECT_EQ(tables.exitCode, 0) << tables.errors.toStdString();
+    Workbook book;
+    QString error;
+    ASSERT_TRUE(readWorkbook(xlsx, book, error)) << error.toStdString();
+    EXPECT_EQ(book.sheets.size(), 1u);
+    EXPECT_GT(QFileInfo(csv).size(), 100);
 
     dir.writeFile("bad.rtm", "<report>\n<detail height=\"x\"/>\n</report>");
     dir.writeFile("rpttemp.ini", "[rpttemp]\npath=bad.rtm\ntempfile=temp.cds\ntempfile2=temp2.cds\n");

@@ -68,6 +68,7 @@ TEST(TemplateReader, FaultsNameTheSourceLineAndColumn)
         {"<report><detail/>\n<detail/></report>", 2, "appears twice"},
         {"<report><detail>\n<aggregate field=\"QTY\"/></detail></report>", 2, "needs a \"function\""},
         {"<report><detail>\n<field/></detail></report>", 2, "needs a \"name\""},
+        {"<report><detail>\n<text caption=\"x\">y</text></detail></report>", 2, "unknown attribute \"caption\""},
         {"<report>\n<page marginLeft=\"100\" marginRight=\"100\"/><detail/></report>", 2, "no room"},
         {"<report><detail>\n<text>a<b/></text></detail></report>", 2, ""},
         {"<report><detail><text color=\"notacolour\"/></detail></report>", 1, "not a colour"},

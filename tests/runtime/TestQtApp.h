@@ -10,6 +10,7 @@ inline QApplication& testQtApp()
     static int argc = 1;
     static char name[] = "runtime_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a window shown by a test leaves input devices of the platform that must
+    // not be torn down after the application's own parts at exit.
+    return *new QApplication(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "CalendarMath.h"
 #include "Clock.h"
 #include "DateTextRules.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "MessageBox.h"
 #include "SystemBeep.h"
@@ -96,30 +97,125 @@ TEST_F(DateEditFixture, CaretBeforeSeparatorOverwritesTheCharacterAfterIt)
     EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/16"));
 }
 
-TEST_F(DateEditFixture, DayOutOfRangeIsNotAppliedAndLeavingRestoresTheText)
+TEST_F(DateEditFixture, AWholeDateTypedOverAnotherPassesDaysThatDoNotExistWithoutAWord)
 {
-    caretAt(8);
-    type(QStringLiteral("3"));
-    EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/36"));
-    EXPECT_EQ(dateOf(edit->Date()), QDate(2005, 10, 26));
-    EXPECT_EQ(dateChanges, 0);
-    QWidget other(&window);
-    other.setFocusPolicy(Qt::StrongFocus);
-    other.show();
-    other.setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/26"));
+    edit->setDate(toDateTimeValue(QDate(2025, 12, 31)));
+    native()->selectAll();  // as on entering the edit with Tab
+    type(QStringLiteral("20250"));
+    // The fifth digit lands on the month: the 31st of February, not applied and not an error.
+    EXPECT_EQ(edit->Text(), QStringLiteral("2025/02/31"));
+    EXPECT_EQ(dateOf(edit->Date()), QDate(2025, 12, 31));
+    type(QStringLiteral("101"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("2025/01/01"));
+    EXPECT_EQ(dateOf(edit->Date()), QDate(2025, 1, 1));
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
 }
 
-TEST_F(DateEditFixture, NonexistentDayReportsTheConversionErrorAndKeepsTheDate)
+// Leaving the edit with a text that is no date tells the clerk once, naming the text, and
+// keeps the text for correction; Escape then puts back the last valid date. The focus going
+// to another window is no leaving.
+TEST_F(DateEditFixture, LeavingWithATextThatIsNoDateTellsTheClerkAndKeepsTheText)
 {
-    edit->setDate(toDateTimeValue(QDate(2005, 2, 26)));
+    struct Case {
+        int caret;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {5, "02", "2005/02/26"},  // a valid date: nothing to tell
+        {8, "30", "2005/10/30"},
+        {6, "3", "2005/13/26"},   // fails the check
+        {8, "3", "2005/10/36"},
+        {5, "0", "2005/00/26"},
+    };
+    QWidget* other = new QWidget(&window);
+    other->setGeometry(10, 100, 50, 20);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        edit->setDate(toDateTimeValue(QDate(2005, 10, 26)));
+        native()->setFocus();
+        QApplication::processEvents();
+        caretAt(c.caret);
+        type(QString::fromLatin1(c.typed));
+        ASSERT_EQ(edit->Text(), QString::fromLatin1(c.text));
+        const QDate typedDate = QDate::fromString(QString::fromLatin1(c.text), QStringLiteral("yyyy/MM/dd"));
+
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::qWait(20);
+        EXPECT_TRUE(messages.empty()) << "another window took the focus for a while";
+        ASSERT_EQ(QApplication::focusWidget(), native());
+
+        WindowInput::keyClick(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        QTest::qWait(20);
+        EXPECT_EQ(edit->Text(), QString::fromLatin1(c.text));
+        if (typedDate.isValid()) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(dateOf(edit->Date()), typedDate);
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], QStringLiteral("'%1' is not a valid date.").arg(QString::fromLatin1(c.text)));
+        EXPECT_EQ(dateOf(edit->Date()), QDate(2005, 10, 26));
+
+        WindowInput::keyClick(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), native());
+        WindowInput::keyClick(Qt::Key_Escape);
+        EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/26"));
+        WindowInput::keyClick(Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_EQ(messages.size(), 1u);
+    }
+}
+
+// A click elsewhere: the clerk is told once the button is up, not while it is held.
+TEST_F(DateEditFixture, AClickElsewhereTellsTheClerkAfterTheButtonComesUp)
+{
+    QWidget* other = new QWidget(&window);
+    other->setGeometry(10, 100, 50, 20);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
     caretAt(8);
-    type(QStringLiteral("30"));
-    EXPECT_EQ(edit->Text(), QStringLiteral("2005/02/30"));
-    EXPECT_EQ(dateOf(edit->Date()), QDate(2005, 2, 26));
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), QStringLiteral("'2005/02/30' is not a valid date."));
+    type(QStringLiteral("3"));
+    WindowInput::press(other);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    QTest::qWait(20);
+    EXPECT_TRUE(messages.empty());
+    WindowInput::release(other);
+    QTest::qWait(20);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("'2005/10/36' is not a valid date."));
+    EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/36"));
+}
+
+// Who acts on the date asks first; a report still due from the focus leaving is then left to
+// that caller, so that the clerk hears of it once.
+TEST_F(DateEditFixture, CheckValidDateThrowsForATextThatIsNoDateAndTakesOverTheDueReport)
+{
+    EXPECT_NO_THROW(edit->CheckValidDate());
+    QWidget* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    caretAt(5);
+    type(QStringLiteral("0230"));
+    ASSERT_EQ(edit->Text(), QStringLiteral("2005/02/30"));
+    other->setFocus();  // leaving: a report is due
+    try {
+        edit->CheckValidDate();
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.message(), "'2005/02/30' is not a valid date");
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DateEditFixture, RefusedKeysBeepAndChangeNothing)

@@ -1,13 +1,14 @@
-// rptrender [--ini FILE] --pdf OUT.pdf [--csv OUT.csv]
+// rptrender [--ini FILE] [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv]
 // Renders the report that "rpttemp.ini" names (the one in the work directory, found as the
-// preview plug-in finds it, or FILE) without a window, through the same engine as the preview.
-// Exit codes: 0 done, 1 the report failed (the message names the file and the problem), 2 wrong
-// command line.
+// preview plug-in finds it, or FILE) without a window, through the same engine as the preview,
+// into every file asked for (at least one). Exit codes: 0 done, 1 the report failed (the
+// message names the file and the problem), 2 wrong command line.
 
 #include "CsvExport.h"
 #include "Exception.h"
 #include "PdfExport.h"
 #include "ReportLoader.h"
+#include "XlsxExport.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rptrender [--ini FILE] --pdf OUT.pdf [--csv OUT.csv]\n");
+    std::fprintf(stderr, "usage: rptrender [--ini FILE] [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv]\n");
     return 2;
 }
 
@@ -28,12 +29,12 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    QString iniPath, pdfPath, csvPath;
+    QString iniPath, pdfPath, xlsxPath, csvPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--ini" || arg == "--pdf" || arg == "--csv") && i + 1 < argc) {
+        if ((arg == "--ini" || arg == "--pdf" || arg == "--xlsx" || arg == "--csv") && i + 1 < argc) {
             QString value = QString::fromLocal8Bit(argv[++i]);
-            (arg == "--ini" ? iniPath : arg == "--pdf" ? pdfPath : csvPath) = value;
+            (arg == "--ini" ? iniPath : arg == "--pdf" ? pdfPath : arg == "--xlsx" ? xlsxPath : csvPath) = value;
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (pdfPath.isEmpty())
+    if (pdfPath.isEmpty() && xlsxPath.isEmpty() && csvPath.isEmpty())
         return usage();
 
     // Fonts need a GUI application, but nothing is shown: no display is required.
@@ -52,10 +53,14 @@ int main(int argc, char** argv)
         iniPath = ReportLoader::defaultIniPath();
     try {
         auto document = ReportLoader::load(iniPath, QDateTime::currentDateTime());
-        PdfExport::writePdf(*document, pdfPath);
+        if (!pdfPath.isEmpty()) {
+            PdfExport::writePdf(*document, pdfPath);
+            std::printf("%s: %d pages\n", pdfPath.toLocal8Bit().constData(), document->pageCount());
+        }
+        if (!xlsxPath.isEmpty())
+            XlsxExport::writeXlsx(*document, xlsxPath);
         if (!csvPath.isEmpty())
-            CsvExport::writeCsv(document->data().detail, csvPath);
-        std::printf("%s: %d pages\n", pdfPath.toLocal8Bit().constData(), document->pageCount());
+            CsvExport::writeCsv(*document, csvPath);
     } catch (const Exception& e) {
         std::fprintf(stderr, "rptrender: %s\n", e.what());
         return 1;

@@ -1,0 +1,359 @@
+// The built program on an X server of the test's own, as a clerk uses it, with the keyboard,
+// the pointer (xdotool) and the window system's close request.
+//
+// The close: the window system asks the main window to close (WM_DELETE_WINDOW, what a window
+// manager sends for the close box or Alt+F4) while a statement of the run is out at the
+// server, and the run then ends each of its three ways: the preview, the message that nothing
+// was found, an error. The close is acted on once the run has returned to the top of the
+// program, never inside the preview or a message box: the window stays until they are closed,
+// then closes, and the program ends with 0.
+//
+// The program reaches a Firebird server (scripts/firebird-server.sh start) through a loopback
+// relay that can hold every packet for a while, so that the test knows a statement is out when
+// it asks for the close, and that can cut the connection (the error).
+
+#include "ReportFixture.h"
+#include "TcpRelay.h"
+
+#include "DatasetFile.h"
+#include "DbTestSupport.h"
+#include "TbsSkinButton.h"
+#include "TbsSkinEdit.h"
+#include "Tfrmcust_prod.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QApplication& testApplication()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    static int argc = 1;
+    static char name[] = "app_report_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's test input devices are torn down at exit and must not outlive it.
+    return *new QApplication(argc, argv);
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// An X server of the test's own, the tools that act on it, and the close request a window
+// manager sends.
+class TestDisplay {
+public:
+    TestDisplay()
+    {
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (server_.waitForStarted(10000) && server_.waitForReadyRead(10000))
+            name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+        if (!name_.isEmpty())
+            connection_ = xcb_connect(name_.toLatin1().constData(), nullptr);
+    }
+    ~TestDisplay()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) {
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+    bool ready() const { return connection_ && !xcb_connection_has_error(connection_); }
+
+    QString xdotool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(20000);
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+    void clickAt(QPoint p) const
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("sleep"),
+                 QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // The visible windows of a process, in the order the X server lists them.
+    QStringList windowsOf(const QProcess& program) const
+    {
+        const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(program.processId())});
+        return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+    }
+    QPoint topLeftOf(const QString& window) const
+    {
+        QPoint p;
+        for (const QString& line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split('\n')) {
+            if (line.startsWith(QLatin1String("X=")))
+                p.setX(line.mid(2).toInt());
+            else if (line.startsWith(QLatin1String("Y=")))
+                p.setY(line.mid(2).toInt());
+        }
+        return p;
+    }
+    // What a window manager sends for the close box or Alt+F4: WM_PROTOCOLS with
+    // WM_DELETE_WINDOW, a client message to the window.
+    void requestClose(const QString& window) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window.toUInt();
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, false, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+    QProcessEnvironment programEnvironment(const std::string& home) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("none"));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home + "/.config"));
+        return environment;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    QProcess server_;
+    QString name_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+// A copy of the built program in an executable's directory of its own, with the real preview
+// plug-in and template, reaching the test server through the relay.
+class ProgramUnderX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        if (!findTestServer())
+            GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
+        display_ = std::make_unique<TestDisplay>();
+        ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
+
+        env_ = std::make_unique<DbTestEnvironment>();
+        database_ = env_->createDatabase(Engine::Server, "close.fdb");
+        db_ = env_->connect(database_, Engine::Server);
+        createPosTables(*db_);
+        relay_ = std::make_unique<TcpRelay>("127.0.0.1", 3050);
+        const auto server = findTestServer();
+        // "host:path" through the relay: "127.0.0.1/<port>:path".
+        env_->writeConnection("127.0.0.1/" + std::to_string(relay_->port()) + database_.substr(database_.find(':')),
+                              server->user, server->password);
+
+        const std::string exeDir = CUSTPROD_EXEDIR;
+        for (const char* file : {"cust_prod", "libRptPreview.so"})
+            std::filesystem::copy_file(exeDir + "/" + file, env_->path(file));
+        std::filesystem::create_directories(env_->path("rtm"));
+        std::filesystem::copy_file(exeDir + "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
+        DataPacket parameters;
+        parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
+        parameters.rows = {{Variant(std::string("Title"))}};
+        DatasetFile::save(env_->path("Tarnvik.dat"), parameters);
+
+        // Where the controls are in the window, from the same window built here.
+        Tfrmcust_prod form;
+        form.show();
+        ok_ = form.bsSkinButton1->mapTo(&form, form.bsSkinButton1->rect().center());
+        cust2_ = form.CUST2->mapTo(&form, QPoint(10, form.CUST2->height() / 2));
+    }
+
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+        db_.reset();
+        relay_.reset();
+        env_.reset();
+        display_.reset();
+    }
+
+    // Starts the program and waits for its window.
+    void start()
+    {
+        program_.setProcessEnvironment(display_->programEnvironment(env_->path("home")));
+        program_.start(QString::fromStdString(env_->path("cust_prod")), {});
+        ASSERT_TRUE(program_.waitForStarted(10000));
+        ASSERT_TRUE(waitUntil([&] { return display_->windowsOf(program_).size() == 1; }, 30s)) << "no window";
+        window_ = display_->windowsOf(program_).front();
+        QTest::qWait(300);
+    }
+
+    // OK, and the close asked for while the run's packet number `packet` is out at the server
+    // (the first one asks whether the connection is still there).
+    void okThenCloseDuringAStatement(int packet)
+    {
+        relay_->setHold(1000ms);
+        const long long before = relay_->clientPackets();
+        display_->clickAt(display_->topLeftOf(window_) + ok_);
+        ASSERT_TRUE(waitUntil([&] { return relay_->clientPackets() >= before + packet; }, 30s)) << "the run sent nothing";
+        QTest::qWait(300);
+        display_->requestClose(window_);
+        QTest::qWait(300);
+    }
+
+    // The window that is not the main window, once it shows.
+    QString otherWindow(std::chrono::milliseconds limit)
+    {
+        QString found;
+        waitUntil(
+            [&] {
+                for (const QString& w : display_->windowsOf(program_))
+                    if (w != window_)
+                        found = w;
+                return !found.isEmpty() || program_.state() == QProcess::NotRunning;
+            },
+            limit);
+        return found;
+    }
+
+    bool mainWindowShown() { return display_->windowsOf(program_).contains(window_); }
+
+    // The box or preview stays up, with the main window behind it, until it is closed; then
+    // the held close closes the main window and the program ends well.
+    void expectTheCloseAfter(const QString& what)
+    {
+        const QString shown = otherWindow(60s);
+        ASSERT_FALSE(shown.isEmpty()) << "no " << what.toStdString() << "; the program "
+                                      << (program_.state() == QProcess::NotRunning ? "ended" : "runs") << "\n"
+                                      << program_.readAllStandardError().toStdString();
+        QTest::qWait(1500);
+        EXPECT_TRUE(mainWindowShown()) << "the main window closed while the " << what.toStdString() << " was up";
+        EXPECT_TRUE(display_->windowsOf(program_).contains(shown)) << "the " << what.toStdString() << " went by itself";
+        ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
+
+        display_->requestClose(shown);
+        const bool ended = program_.waitForFinished(30000);
+        EXPECT_TRUE(ended) << "the close asked for during the run was lost";
+        if (ended) {
+            EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << program_.readAllStandardError().toStdString();
+            EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+        }
+    }
+
+    std::unique_ptr<TestDisplay> display_;
+    std::unique_ptr<DbTestEnvironment> env_;
+    std::string database_;
+    std::unique_ptr<TSQLConnection> db_;
+    std::unique_ptr<TcpRelay> relay_;
+    QPoint ok_, cust2_;
+    QProcess program_;
+    QString window_;
+};
+
+Fixture salesOfToday()
+{
+    Fixture shop;
+    shop.products = {{"P01", std::string("Pen")}};
+    shop.documents = {{false, "S1", std::string("A001"), std::string("Shop"), QDate::currentDate(), {{"P01", 5.0, 10}}}};
+    return shop;
+}
+
+}
+
+TEST_F(ProgramUnderX, ACloseDuringARunThatEndsInThePreviewClosesTheWindowAfterIt)
+{
+    insertFixture(*db_, salesOfToday());
+    start();
+    okThenCloseDuringAStatement(1);
+    relay_->setHold(0ms);
+    expectTheCloseAfter(QStringLiteral("preview"));
+}
+
+TEST_F(ProgramUnderX, ACloseDuringARunThatFindsNothingClosesTheWindowAfterTheMessage)
+{
+    start();  // no sales at all
+    okThenCloseDuringAStatement(1);
+    relay_->setHold(0ms);
+    expectTheCloseAfter(QStringLiteral("message that nothing was found"));
+}
+
+TEST_F(ProgramUnderX, ACloseDuringARunThatFailsClosesTheWindowAfterTheError)
+{
+    insertFixture(*db_, salesOfToday());
+    start();
+    // Past the question whether the connection is still there, which would open it again.
+    okThenCloseDuringAStatement(3);
+    relay_->setHold(0ms);
+    relay_->cutAll();  // the statement out at the server fails: the connection is gone
+    expectTheCloseAfter(QStringLiteral("error message"));
+}
+
+// As the clerk does it: Tab into the first date edit (its text selected), type 20251301 over
+// the date, click OK. The run stops before anything is done, with one message
+// naming the text; the window stays, and closes when asked.
+TEST_F(ProgramUnderX, OkWithADateEditHoldingNoDateRunsNothing)
+{
+    insertFixture(*db_, salesOfToday());
+    start();
+    const QPoint corner = display_->topLeftOf(window_);
+    // A click in the last customer code; Tab then enters the first date edit.
+    display_->clickAt(corner + cust2_);
+    QTest::qWait(300);
+    display_->xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    display_->xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("20251301")});
+    const long long before = relay_->clientPackets();
+    display_->clickAt(corner + ok_);
+
+    const QString box = otherWindow(20s);
+    ASSERT_FALSE(box.isEmpty()) << "no message\n" << program_.readAllStandardError().toStdString();
+    QTest::qWait(500);
+    display_->requestClose(box);
+    ASSERT_TRUE(waitUntil([&] { return !display_->windowsOf(program_).contains(box); }, 10s));
+    QTest::qWait(500);
+    EXPECT_EQ(relay_->clientPackets(), before) << "nothing was asked of the database";
+    EXPECT_TRUE(mainWindowShown());
+
+    display_->requestClose(window_);
+    ASSERT_TRUE(program_.waitForFinished(30000));
+    EXPECT_EQ(program_.exitCode(), 0);
+    const QString errors = QString::fromUtf8(program_.readAllStandardError());
+    EXPECT_EQ(errors.count(QStringLiteral("is not a valid date")), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("EConvertError: '2025/13/01' is not a valid date."))) << errors.toStdString();
+}

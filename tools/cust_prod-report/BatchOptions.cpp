@@ -1,0 +1,151 @@
+#include "BatchOptions.h"
+
+#include "Exception.h"
+#include "FormatSettings.h"
+#include "MinimumAmount.h"
+#include "ReportStatements.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace {
+
+[[noreturn]] void wrong(const QString& firstLine, const QString& detail = {})
+{
+    QString message = firstLine;
+    if (!detail.isEmpty())
+        message += u'\n' + detail;
+    message += QStringLiteral("\n請以 cust_prod-report --help 查看用法。");
+    throw BatchUsageError(message.toStdString());
+}
+
+// yyyy/mm/dd, yyyy-mm-dd, "today" or "yesterday", as the date edit would show it; whether it
+// is a date of the calendar is the engine's rule (ReportRules::periodDate).
+QString dateText(const QString& option, const QString& value, QDate today)
+{
+    const FormatSettings& format = FormatSettings::instance();
+    QString text;
+    if (value == QStringLiteral("today")) {
+        text = format.dateToStr(today);
+    } else if (value == QStringLiteral("yesterday")) {
+        text = format.dateToStr(today.addDays(-1));
+    } else {
+        static const QRegularExpression shape(QStringLiteral("^([0-9]{4})([/-])([0-9]{1,2})\\2([0-9]{1,2})$"));
+        const QRegularExpressionMatch match = shape.match(value);
+        if (!match.hasMatch())
+            wrong(QStringLiteral("日期格式錯誤：%1 %2（請寫 yyyy/mm/dd、yyyy-mm-dd、today 或 yesterday）。").arg(option, value));
+        const QString separator(format.dateSeparator);
+        text = match.captured(1) + separator + match.captured(3) + separator + match.captured(4);
+    }
+    try {
+        ReportRules::periodDate(text);
+    } catch (const EConvertError& error) {
+        wrong(QStringLiteral("日期不存在：%1 %2。").arg(option, value), QString::fromStdString(error.message()));
+    }
+    return text;
+}
+
+}
+
+namespace BatchCommandLine {
+
+BatchOptions parse(const QStringList& arguments, QDate today)
+{
+    const QStringList valued = {QStringLiteral("--from"),    QStringLiteral("--to"),      QStringLiteral("--cust-from"),
+                                QStringLiteral("--cust-to"), QStringLiteral("--minimum"), QStringLiteral("--remark"),
+                                QStringLiteral("--pdf"),     QStringLiteral("--xlsx"),    QStringLiteral("--csv")};
+    std::map<QString, QString> given;
+    BatchOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString argument = arguments[i];
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            options.help = true;
+            return options;
+        }
+        QString value;
+        bool inline_ = false;
+        if (qsizetype equals = argument.indexOf(u'='); argument.startsWith(QStringLiteral("--")) && equals > 0) {
+            value = argument.mid(equals + 1);
+            argument = argument.left(equals);
+            inline_ = true;
+        }
+        if (!valued.contains(argument))
+            wrong(argument.startsWith(u'-') ? QStringLiteral("不認得的選項：%1。").arg(argument)
+                                            : QStringLiteral("多餘的參數：%1。").arg(argument));
+        if (!inline_) {
+            if (i + 1 >= arguments.size())
+                wrong(QStringLiteral("選項 %1 少了值。").arg(argument));
+            value = arguments[++i];
+        }
+        if (given.count(argument))
+            wrong(QStringLiteral("選項 %1 重複了。").arg(argument));
+        given[argument] = value;
+    }
+    auto value = [&](const char* option) {
+        auto found = given.find(QString::fromLatin1(option));
+        return found == given.end() ? QString() : found->second;
+    };
+    for (const char* required : {"--from", "--to"})
+        if (!given.count(QString::fromLatin1(required)))
+            wrong(QStringLiteral("缺少選項 %1（查詢期間的%2）。").arg(QString::fromLatin1(required),
+                                                                    QString::fromUtf8(std::string(required) == "--from" ? "第一天" : "最後一天")));
+
+    options.criteria.dateFrom = dateText(QStringLiteral("--from"), value("--from"), today);
+    options.criteria.dateTo = dateText(QStringLiteral("--to"), value("--to"), today);
+    options.criteria.custFrom = value("--cust-from");
+    options.criteria.custTo = value("--cust-to");
+    options.criteria.minimum = value("--minimum");
+    if (!ReportRules::isMinimumAmount(options.criteria.minimum))
+        wrong(QStringLiteral("最低金額不是數字：--minimum %1。").arg(options.criteria.minimum));
+    options.remark = value("--remark");
+    options.pdf = value("--pdf");
+    options.xlsx = value("--xlsx");
+    options.csv = value("--csv");
+
+    const std::pair<const char*, QString*> outputs[] = {{"--pdf", &options.pdf}, {"--xlsx", &options.xlsx}, {"--csv", &options.csv}};
+    std::map<QString, QString> places;
+    for (const auto& [option, path] : outputs) {
+        if (!given.count(QString::fromLatin1(option)))
+            continue;
+        if (path->isEmpty())
+            wrong(QStringLiteral("選項 %1 少了檔名。").arg(QString::fromLatin1(option)));
+        const QString place = QFileInfo(*path).absoluteFilePath();
+        if (auto other = places.find(place); other != places.end())
+            wrong(QStringLiteral("輸出檔重複：%1 與 %2 是同一個檔案（%3）。").arg(other->second, QString::fromLatin1(option), *path));
+        places[place] = QString::fromLatin1(option);
+    }
+    if (places.empty())
+        wrong(QStringLiteral("沒有指定輸出檔：請至少給 --pdf、--xlsx 或 --csv 其中之一。"));
+    return options;
+}
+
+QString helpText()
+{
+    return QStringLiteral(
+        "用法：cust_prod-report --from 日期 --to 日期 [--cust-from 客戶代號] [--cust-to 客戶代號]\n"
+        "                       [--minimum 金額] [--remark 文字] [--pdf 檔案] [--xlsx 檔案] [--csv 檔案]\n"
+        "\n"
+        "不開視窗產生「客戶區間商品數量表」，寫成 PDF、Excel 活頁簿或 CSV 檔（至少一種）。\n"
+        "連線設定與參數檔和程式 cust_prod 相同（執行者的設定）。\n"
+        "\n"
+        "  --from 日期、--to 日期  查詢期間的第一天與最後一天：yyyy/mm/dd、yyyy-mm-dd、today 或 yesterday\n"
+        "  --cust-from 客戶代號    第一個客戶代號；不給則為所有客戶\n"
+        "  --cust-to 客戶代號      最後一個客戶代號；不給則只有第一個客戶\n"
+        "  --minimum 金額          客戶合計金額低於此數者不列出\n"
+        "  --remark 文字           報表的備註\n"
+        "  --pdf 檔案              PDF 檔\n"
+        "  --xlsx 檔案             Excel 活頁簿（.xlsx）\n"
+        "  --csv 檔案              CSV 檔（UTF-8）\n"
+        "  --help                  顯示這段說明\n"
+        "\n"
+        "輸出檔只在報表完整產生後才寫入或取代。\n"
+        "結束狀態：0 已寫出；3 查無符合資料（未寫出任何檔案）；2 命令列或日期錯誤；1 其他錯誤。\n"
+        "\n"
+        "Builds the customer-range product-quantity report without a window and writes it as PDF,\n"
+        "Excel workbook or CSV. Exit status: 0 written, 3 nothing to report, 2 wrong command line\n"
+        "or date, 1 any other failure. See man cust_prod-report.\n");
+}
+
+}
