@@ -15,6 +15,8 @@
 #include "TextCodec.h"
 #include "WorkDir.h"
 
+#include <QString>
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +61,7 @@ private:
         std::string serverError;
         try {
             connection_ = configuredConnection(std::nullopt);
-            database_ = connection_->params().value("Database");
+            database_ = QString::fromStdString(connection_->params().value("Database")).trimmed().toStdString();
             user_ = connection_->params().value("User_Name");
             connection_->open();
         } catch (const ESQLError& error) {
@@ -75,6 +77,7 @@ private:
         pass("設定", files + "，驅動程式已載入");
 
         const size_t colon = database_.find(':');
+        // As the connection reads it: "host[/port]:path" names a server, a plain path a file.
         const bool server = colon != std::string::npos && database_.front() != '/';
         const std::string host = server ? database_.substr(0, colon) : std::string();
         const Problem problem = serverError.empty() ? Problem::Other : ServerMessages::classify(serverError);
