@@ -1,12 +1,16 @@
 // cust_prod: the customer-range product-quantity report. The program reads no command line
-// and no environment: everything comes from its form data and the files beside it.
+// and no environment: everything comes from its form data and the files beside it. Only the
+// character type of its locale is made UTF-8 when the environment's is not, so that its texts
+// reach the window system intact (runtime/Utf8Locale).
 
 #include "Program.h"
+#include "Utf8Locale.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    Utf8Locale::ensure();
     QApplication application(argc, argv);
     return runProgram();
 }

@@ -21,4 +21,15 @@ std::string connectionRegistryFile();
 // The driver configuration file ("Driver Registry File", else dbxdrivers.ini).
 std::string driverRegistryFile();
 
+// A configuration file that is there but that this user may not read (the connection file
+// holds the database password, so an installed copy is open to one group only) fails with
+// EDatabaseError and unreadableMessage() for the file a link leads to (the one the
+// administrator edits); a missing file passes, its absence has its own message where it
+// matters.
+void requireReadable(const std::string& path);
+// What the user is told when `path` cannot be read for `error` (an errno value): Traditional
+// Chinese first, then English. When the file is open to its group (`group` names it) and the
+// user was refused, the message says to ask for membership of that group.
+std::string unreadableMessage(const std::string& path, int error, const std::string& group);
+
 }

@@ -146,6 +146,8 @@ void TSQLConnection::loadParamsFromIniFile()
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         databaseError(formatMessage("Driver/Connection Registry File '%s' not found", file));
+    // A file kept from this user (it holds the password) must not read as an empty section.
+    DbxConfig::requireReadable(file);
     params_.clear();
     for (const auto& [key, value] : TIniFile(file).readSectionValues(connectionName_))
         params_.setValue(key, value);
@@ -162,7 +164,9 @@ void TSQLConnection::doConnect()
         databaseError("Missing DriverName property");
     if (loadParamsOnConnect_) {
         // A missing driver file reads as empty, so its names come out empty below.
-        const TIniFile drivers(DbxConfig::driverRegistryFile());
+        const std::string driverFile = DbxConfig::driverRegistryFile();
+        DbxConfig::requireReadable(driverFile);
+        const TIniFile drivers(driverFile);
         libraryName_ = drivers.readString(driverName_, "LibraryName", "");
         vendorLib_ = trimmed(drivers.readString(driverName_, "VendorLib", ""));
         getDriverFunc_ = drivers.readString(driverName_, "GetDriverFunc", "");

@@ -75,6 +75,12 @@ public:
 
     void loaded() override;
 
+    // Replaces the parameters by the connection's section of the connection configuration
+    // file, as opening does with LoadParamsOnConnect, once per connection object. Called before
+    // opening, it lets a caller change parameters read from the file (the administrator's
+    // command logs in to the same database as another user).
+    void loadParamsFromIniFile();
+
     // True when the open connection was found gone (the server stopped or the network
     // dropped): every statement on it fails until it is opened again.
     bool lost() const { return connection_ && connection_->lost(); }
@@ -104,7 +110,6 @@ private:
     void doDisconnect();
     void attach(IDbxConnection& connection);
     void callDriver(const std::function<void()>& call);
-    void loadParamsFromIniFile();
 
     std::string connectionName_;
     std::string driverName_;

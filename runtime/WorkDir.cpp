@@ -20,8 +20,18 @@ std::string userDirectory()
     return (data + QStringLiteral("/cust_prod")).toStdString();
 }
 
+bool installed()
+{
+    std::error_code error;
+    return std::filesystem::exists(ExeDir::file(InstalledMarker), error);
+}
+
 std::string path()
 {
+    // Where the program is installed decides, not whether this user may write there: root may
+    // write everywhere, and the hand-off files hold the report's data.
+    if (installed())
+        return userDirectory();
     const std::string exeDir = ExeDir::path();
     if (access(exeDir.c_str(), W_OK) == 0)
         return exeDir;

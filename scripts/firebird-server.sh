@@ -6,12 +6,17 @@
 #   bash scripts/firebird-server.sh stop    stop the server, only when `start` started it
 #
 # `start` writes what the tests need into <temp>/cust_prod-firebird/server.ini (section
-# [server]: host, user, password, data_dir); `stop` removes it. Without that file the server
+# [server]: host, user, password, data_dir, and admin_user, admin_password for the tests that
+# need the server's administrator rights); `stop` removes it. Without that file the server
 # tests skip themselves. Needs root (it is root in CI, on a fresh machine without systemd).
 set -euo pipefail
 
 TEST_USER=CUSTPROD_TEST
 TEST_PASSWORD=cp3050test
+# A second test user with the administrator role of the security database (it may create and
+# alter users), for the tests of the administrator's command.
+ADMIN_USER=CUSTPROD_TEST_ADMIN
+ADMIN_PASSWORD=cp3050admin
 SECURITY_DB=/var/lib/firebird/3.0/system/security3.fdb
 INIT_SCRIPT=/etc/init.d/firebird3.0
 STATE_DIR="${TMPDIR:-/tmp}/cust_prod-firebird"
@@ -40,13 +45,14 @@ install_server() {
   rm -f /usr/sbin/policy-rc.d
 }
 
-# The test user is written into the security database with the embedded engine while the
+# The test users are written into the security database with the embedded engine while the
 # server is down (it holds the database exclusively while it runs). No password of the
 # server's administrator is needed for that.
 create_test_user() {
   local sql="CREATE OR ALTER USER $TEST_USER PASSWORD '$TEST_PASSWORD' USING PLUGIN Srp; COMMIT; GRANT CREATE DATABASE TO USER $TEST_USER; COMMIT;"
+  sql="$sql CREATE OR ALTER USER $ADMIN_USER PASSWORD '$ADMIN_PASSWORD' GRANT ADMIN ROLE USING PLUGIN Srp; COMMIT; GRANT CREATE DATABASE TO USER $ADMIN_USER; COMMIT;"
   if ! echo "$sql" | isql-fb -q -user SYSDBA "$SECURITY_DB" >/dev/null; then
-    log "could not create the test user in $SECURITY_DB"
+    log "could not create the test users in $SECURITY_DB"
     return 1
   fi
   # The engine ran as root: give the server back its own files.
@@ -58,6 +64,13 @@ test_user_works() {
   local probe="$DATA_DIR/probe.fdb"
   rm -f "$probe"
   echo "CREATE DATABASE '127.0.0.1:$probe' USER '$TEST_USER' PASSWORD '$TEST_PASSWORD'; DROP DATABASE;" \
+    | isql-fb -q >/dev/null 2>&1
+}
+
+admin_user_works() {
+  local probe="$DATA_DIR/probe-admin.fdb"
+  rm -f "$probe"
+  echo "CREATE DATABASE '127.0.0.1:$probe' USER '$ADMIN_USER' PASSWORD '$ADMIN_PASSWORD'; DROP DATABASE;" \
     | isql-fb -q >/dev/null 2>&1
 }
 
@@ -96,14 +109,26 @@ start() {
     log "the test user $TEST_USER cannot log in to the running server"
     exit 1
   fi
-  cat >"$INFO_FILE" <<EOF
+  # A server started before the administrator test user existed has none: the tests that need
+  # it skip themselves.
+  local admin_lines=""
+  if admin_user_works; then
+    admin_lines="admin_user=$ADMIN_USER
+admin_password=$ADMIN_PASSWORD"
+  else
+    log "the administrator test user $ADMIN_USER cannot log in; its tests will be skipped"
+  fi
+  # Written whole, then moved into place: a test never reads half of it.
+  cat >"$INFO_FILE.new" <<EOF
 [server]
 host=127.0.0.1
 user=$TEST_USER
 password=$TEST_PASSWORD
 data_dir=$DATA_DIR
+$admin_lines
 EOF
-  chmod 644 "$INFO_FILE"
+  chmod 644 "$INFO_FILE.new"
+  mv -f "$INFO_FILE.new" "$INFO_FILE"
   log "server ready on 127.0.0.1:3050 (test user $TEST_USER; $INFO_FILE)"
 }
 

@@ -45,12 +45,12 @@ if [ ! -f "$EXEDIR/Tarnvik.dat" ]; then
   log "wrote $EXEDIR/Tarnvik.dat"
 fi
 
-# The demo documents run from 1 January of the current year to today, with sales on every day
-# and returns only after their sales, so the date edits' default (today to today) finds a
-# report of several customers.
+# The demo documents run from 1 January of the current year to today (mkdemodb's default),
+# with sales on every day and returns only after their sales, so the date edits' default
+# (today to today) finds a report of several customers.
 if [ ! -f "$EXEDIR/POSDATA.GDB" ]; then
   log "creating the demo database $EXEDIR/POSDATA.GDB"
-  "$EXEDIR/mkdemodb" --year "$(date +%Y)" --until "$(date +%F)" "$EXEDIR/POSDATA.GDB"
+  "$EXEDIR/mkdemodb" "$EXEDIR/POSDATA.GDB"
 fi
 
 [ -f "$EXEDIR/rtm/cust_prod.rtm" ] || log "note: $EXEDIR/rtm/cust_prod.rtm is missing; the report cannot be previewed"

@@ -18,8 +18,11 @@ packages=(
   qt6-translations-l10n
   # Excel workbooks of the report; the tests read them back with openpyxl.
   libxlsxwriter-dev python3-openpyxl
-  # The Debian package (cpack -G DEB runs dpkg-shlibdeps, which needs file) and its test.
-  dpkg-dev file
+  # The Debian package (cpack -G DEB runs dpkg-shlibdeps, which needs file) and its test, which
+  # checks it with lintian and runs its postinst (addgroup).
+  dpkg-dev file lintian adduser
+  # The locale test reads the main window's WM_NAME (xprop).
+  x11-utils
 )
 
 missing=()

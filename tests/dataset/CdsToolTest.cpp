@@ -91,3 +91,17 @@ TEST(CdsTool, BadUsageAndBadFilesFailWithAMessage)
         EXPECT_TRUE(run.out.isEmpty());
     }
 }
+
+TEST(CdsTool, HelpPrintsTheUsageAndWrongLinesExitWithTwo)
+{
+    const ToolRun help = cdstool({"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains("cdstool dump FILE")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("cdstool param TITLE -o FILE")) << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const QStringList& wrong : {QStringList{}, QStringList{"frobnicate"}, QStringList{"--help", "dump"}}) {
+        const ToolRun run = cdstool(wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("usage: cdstool dump FILE")) << run.err.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 // cdstool: looks into dataset files and makes the parameter file.
 //   cdstool dump FILE            print FILE as JSON Lines
 //   cdstool param TITLE -o FILE  write a parameter file whose first record holds TITLE in "REP_TITLE"
+//   cdstool --help               print the usage
 
 #include "DatasetFile.h"
 #include "Exception.h"
@@ -20,12 +21,30 @@ constexpr int kFailure = 1;
 // The title field is wide enough for a usual title; a longer one widens it rather than being cut.
 constexpr int kTitleFieldSize = 50;
 
+const char* const kSynopsis = "usage: cdstool dump FILE\n"
+                              "       cdstool param TITLE -o FILE\n"
+                              "       cdstool --help\n";
+
 int usage(const char* problem)
 {
-    std::cerr << "cdstool: " << problem << "\n"
-              << "usage: cdstool dump FILE\n"
-              << "       cdstool param TITLE -o FILE\n";
+    std::cerr << "cdstool: " << problem << "\n" << kSynopsis;
     return kUsageError;
+}
+
+int help()
+{
+    std::cout << kSynopsis
+              << "\n"
+                 "Looks into the program's dataset files and makes its parameter file.\n"
+                 "\n"
+                 "  dump FILE            prints FILE (temp.cds, temp2.cds, Tarnvik.dat, ...) as JSON Lines:\n"
+                 "                       a line of field descriptions, then one line per record\n"
+                 "  param TITLE -o FILE  writes a parameter file whose first record holds TITLE in the\n"
+                 "                       field REP_TITLE (the report's title), e.g.\n"
+                 "                       cdstool param \"某某商行股份有限公司\" -o /etc/cust_prod/Tarnvik.dat\n"
+                 "\n"
+                 "Exit status: 0 done, 1 failed, 2 a wrong command line.\n";
+    return 0;
 }
 
 int dump(const std::string& path)
@@ -60,6 +79,8 @@ int main(int argc, char** argv)
     try {
         if (args.empty())
             return usage("no command given");
+        if (args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+            return args.size() == 1 ? help() : usage("--help takes nothing else");
         if (args[0] == "dump") {
             if (args.size() != 2)
                 return usage("dump takes exactly one FILE");

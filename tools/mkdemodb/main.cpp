@@ -2,6 +2,10 @@
 //
 //   mkdemodb [--customers N] [--products N] [--sales-lines N] [--return-lines N]
 //            [--seed N] [--year YYYY] [--until YYYY-MM-DD] [--force] FILE
+//
+// The documents run from 1 January of the current year through today unless --year and --until
+// say otherwise. Run by root where a Firebird server is installed, it gives the file to the
+// server's user (the server opens its databases as that user); otherwise it says how to.
 
 #include "DemoData.h"
 #include "Schema.h"
@@ -13,11 +17,17 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Failure : std::runtime_error {
@@ -55,6 +65,34 @@ IDbxDriver* loadDriver()
     if (!driver)
         throw Failure("Unable to Load libfbclient.so.2");
     return driver;
+}
+
+// The user the Debian Firebird server runs as, and opens its database files as.
+constexpr const char* ServerUser = "firebird";
+
+// A server opens its database files as its own user: a file made by root (root:root, 0660) is
+// one it cannot open ("I/O error ... Permission denied"). Run by root, the file goes to the
+// server's user; run by another user, it tells what to do when the file is meant for a server.
+void handOverToServer(const std::string& file)
+{
+    const struct passwd* server = getpwnam(ServerUser);
+    if (!server)
+        return; // no server on this machine: the file is for the embedded engine
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || info.st_uid == server->pw_uid)
+        return;
+    if (geteuid() == 0) {
+        if (::chown(file.c_str(), server->pw_uid, server->pw_gid) != 0 || ::chmod(file.c_str(), 0660) != 0)
+            throw Failure("cannot give " + file + " to " + ServerUser + ": " + std::strerror(errno));
+        const struct group* group = getgrgid(server->pw_gid);
+        std::printf("%s now belongs to %s:%s (mode 660), the user the Firebird server opens it as\n", file.c_str(),
+                    ServerUser, group ? group->gr_name : ServerUser);
+        return;
+    }
+    std::fprintf(stderr,
+                 "mkdemodb: note: a Firebird server opens its database files as the user %s; to use %s through the "
+                 "server, give it to that user: sudo chown %s:%s %s\n",
+                 ServerUser, file.c_str(), ServerUser, ServerUser, file.c_str());
 }
 
 // Loads the data in one transaction with statements prepared once.
@@ -120,8 +158,9 @@ int main(int argc, char** argv)
         {"sales-lines", "Number of sales document lines (default 20000).", "N"},
         {"return-lines", "Number of return document lines (default 1000).", "N"},
         {"seed", "Seed of the random data (default 1).", "N"},
-        {"year", "Year of the documents (default: last year).", "YYYY"},
-        {"until", "Last day of the documents, in that year (default: 31 December).", "YYYY-MM-DD"},
+        {"year", "Year of the documents (default: the current year).", "YYYY"},
+        {"until", "Last day of the documents, in that year (default: today in the current year, else 31 December).",
+         "YYYY-MM-DD"},
         {"force", "Replace FILE when it exists."},
     });
     parser.addPositionalArgument("FILE", "The database file to create.");
@@ -136,11 +175,16 @@ int main(int argc, char** argv)
         sizes.salesLines = number(parser, "sales-lines", sizes.salesLines, 0);
         sizes.returnLines = number(parser, "return-lines", sizes.returnLines, 0);
         sizes.seed = static_cast<uint32_t>(number(parser, "seed", sizes.seed, 0));
-        sizes.year = static_cast<int>(number(parser, "year", QDate::currentDate().year() - 1, 1900));
+        // By default from 1 January of this year through today, so that the program's first OK
+        // (today to today) finds a report.
+        const QDate today = QDate::currentDate();
+        sizes.year = static_cast<int>(number(parser, "year", today.year(), 1900));
         if (parser.isSet("until")) {
             sizes.until = QDate::fromString(parser.value("until"), Qt::ISODate);
             if (!sizes.until.isValid() || sizes.until.year() != sizes.year)
                 throw Failure("--until must be a date (YYYY-MM-DD) in the year " + std::to_string(sizes.year));
+        } else if (sizes.year == today.year()) {
+            sizes.until = today;
         }
         if (sizes.customers > 99999 || sizes.products > 999999)
             throw Failure("at most 99999 customers and 999999 products");
@@ -172,9 +216,12 @@ int main(int argc, char** argv)
             }
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("%s: %d customers, %d products, %lld sales lines, %lld return lines (%d) in %.1f s\n",
+        const QDate last = sizes.until.isValid() ? sizes.until : QDate(sizes.year, 12, 31);
+        std::printf("%s: %d customers, %d products, %lld sales lines, %lld return lines (%d-01-01 to %s) in %.1f s\n",
                     file.c_str(), sizes.customers, sizes.products, sizes.salesLines, sizes.returnLines, sizes.year,
-                    seconds);
+                    last.toString(Qt::ISODate).toStdString().c_str(), seconds);
+        if (done)
+            handOverToServer(file);
         return done ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkdemodb: %s\n", e.what());

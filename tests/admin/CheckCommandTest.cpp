@@ -1,0 +1,105 @@
+// `cust_prod-admin check` against a fixture database on the loopback server: every line passes
+// with a good configuration; each fault fails its own line with the server's message kept, the
+// others still checked, and exit status 1.
+
+#include "AdminTestSupport.h"
+
+#include "ExeDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+constexpr int CheckLines = 14;
+
+class CheckCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::make_unique<AdminToolDir>();
+        if (!dir_->skipReason().empty())
+            GTEST_SKIP() << dir_->skipReason();
+    }
+    std::unique_ptr<AdminToolDir> dir_;
+};
+
+struct Fault {
+    const char* name;
+    std::function<void(AdminToolDir&)> arrange;
+    // The line that fails, and what it must say.
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
+class CheckFaultTest : public CheckCommandTest, public ::testing::WithParamInterface<Fault> {};
+
+}
+
+TEST_F(CheckCommandTest, GoodConfigurationPassesEveryLineAndLeavesNoTable)
+{
+    const ToolRun run = dir_->run({"check"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(occurrences(run.out, "[通過]"), CheckLines) << run.out;
+    EXPECT_EQ(occurrences(run.out, "[失敗]") + occurrences(run.out, "[略過]"), 0) << run.out;
+    EXPECT_NE(run.out.find("[通過] 登入：以 " + dir_->server().user + " 登入"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("報表標題「測試商行」"), std::string::npos) << run.out;
+    const DataPacket left = dir_->owner().query(
+        "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'", {});
+    EXPECT_EQ(left.rows.at(0).at(0).asInteger(), 0);
+}
+
+TEST_P(CheckFaultTest, FailsItsLineWithWhatToDo)
+{
+    GetParam().arrange(*dir_);
+    const ToolRun run = dir_->run({"check"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    for (const std::string& text : GetParam().expected)
+        EXPECT_NE(run.out.find(text), std::string::npos) << "expected: " << text << "\n" << run.out;
+    EXPECT_NE(run.out.find("處理："), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("項檢查未通過"), std::string::npos) << run.out;
+    // The files beside the program are checked whatever the database says.
+    EXPECT_NE(run.out.find("[通過] 報表範本"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CheckFaultTest,
+    ::testing::Values(
+        Fault{"WrongPassword",
+              [](AdminToolDir& d) { d.configureLogin(d.server().user, "not-the-password"); },
+              {"[通過] 伺服器", "[失敗] 登入", "Your user name and password are not defined", "[略過] 資料表 SAL_MASTER",
+               "[略過] 報表暫存表"}},
+        Fault{"ServerUnreachable",
+              [](AdminToolDir& d) {
+                  // Nothing listens on port 1 of the loopback address.
+                  const std::string database = d.database();
+                  d.env().writeConnection("127.0.0.1/1" + database.substr(database.find(':')), d.server().user,
+                                          d.server().password);
+              },
+              {"[失敗] 伺服器：連不上 127.0.0.1/1", "Unable to complete network request", "[略過] 登入"}},
+        Fault{"MissingTable",
+              [](AdminToolDir& d) { d.owner().execute("DROP TABLE SALBK_SUB", {}); },
+              {"[通過] 資料表 SALBK_MASTER", "[失敗] 資料表 SALBK_SUB：資料庫中沒有這個資料表", "Table unknown",
+               "[通過] 資料表 CUSTOMER", "[通過] 報表暫存表"}},
+        Fault{"MissingColumn",
+              [](AdminToolDir& d) { d.owner().execute("ALTER TABLE PROD_ITEM DROP PD_ITEMNAME", {}); },
+              {"[失敗] 資料表 PROD_ITEM：缺少報表讀取的欄位", "Column unknown"}},
+        Fault{"WorkDirectoryCannotBeMade",
+              [](AdminToolDir& d) {
+                  // An installed copy writes into the user's data directory, here under a
+                  // plain file (which stops root too).
+                  std::ofstream(d.env().path("cust_prod.installed")) << "installed\n";
+                  std::filesystem::create_directories(d.homeDir() + "/.local");
+                  std::ofstream(d.homeDir() + "/.local/share") << "a file\n";
+              },
+              {"[失敗] 工作目錄", "Cannot create the work directory", "[通過] 資料表 CUSTOMER"}},
+        Fault{"ParameterFileMissing",
+              [](AdminToolDir& d) { std::filesystem::remove(d.env().path("Tarnvik.dat")); },
+              {"[失敗] 參數檔", "cdstool param", "[通過] 登入"}},
+        Fault{"ConnectionFileMissing",
+              [](AdminToolDir& d) { std::filesystem::remove(d.env().path("dbxconnections.ini")); },
+              {"[失敗] 設定", "Driver/Connection Registry File", "[略過] 登入"}}),
+    [](const auto& info) { return std::string(info.param.name); });
