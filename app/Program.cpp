@@ -17,8 +17,15 @@ int runProgram()
 
     // Before the connection opens, so that a signal during start-up is not lost. Every event
     // loop ends, also that of an open message box; a report run that holds the thread ends
-    // first.
-    TerminationSignals terminationSignals([] { QCoreApplication::quit(); });
+    // first. Before the main loop runs, quit() is not heard: the only loop then is that of the
+    // box of a failed start, which exit() ends.
+    bool mainLoopRunning = false;
+    TerminationSignals terminationSignals([&mainLoopRunning] {
+        if (mainLoopRunning)
+            QCoreApplication::quit();
+        else
+            QCoreApplication::exit(0);
+    });
 
     std::unique_ptr<Tfrmcust_prod> created;
     const int startupResult = TApplication::instance().startup([&] {
@@ -40,6 +47,7 @@ int runProgram()
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(frmcust_prod, &QObject::destroyed, qApp, &QCoreApplication::quit);
     frmcust_prod->show();
+    mainLoopRunning = true;
     QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
     delete frmcust_prod.data();  // the loop can also end without the window closing

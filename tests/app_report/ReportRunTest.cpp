@@ -916,6 +916,44 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsCleanlyOnEachSignalWhateverWindowIsOpen
     busy.join();
 }
 
+// A start that fails shows its box after the client library tried the connection, and so
+// after it set up its own signal handlers: a termination signal (a logout) must still end the
+// program, with the exit code of a failed start.
+TEST_P(ReportByMouse, TheBuiltProgramEndsOnASignalWhileTheStartupFailureBoxIsUp)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    db_.reset();
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    std::filesystem::copy_file(std::string(CUSTPROD_EXEDIR) + "/cust_prod", env_->path("cust_prod"));
+    // A server that is not there, and, when the loopback server runs, one that refuses the
+    // login (the client library has then attached and set up its handlers).
+    std::vector<std::pair<int, std::string>> starts{{SIGTERM, "127.0.0.1/1:/nowhere/POSDATA.GDB"}};
+    if (const std::optional<TestServer> server = findTestServer())
+        starts.push_back({SIGHUP, server->host + ":" + server->dataDir + "/nowhere.fdb"});
+    for (const auto& [signal, database] : starts) {
+        env_->writeConnection(database, "NO_SUCH_USER", "wrong");
+        QProcess program;
+        program.setProcessEnvironment(display.programEnvironment(env_->path("home")));
+        program.start(QString::fromStdString(env_->path("cust_prod")), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_FALSE(display.windowOf(program).isEmpty()) << "no box";
+        QTest::qWait(300);
+        const pid_t target = static_cast<pid_t>(program.processId());
+        ASSERT_GT(target, 0) << "the program ended before the signal";
+        ::kill(target, signal);
+        const bool finished = program.waitForFinished(20000);
+        if (!finished)
+            program.kill();
+        EXPECT_TRUE(finished) << "signal " << signal << ": the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "signal " << signal << ": crashed";
+        EXPECT_EQ(program.exitCode(), 1) << program.readAllStandardError().toStdString();
+        program.waitForFinished(5000);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Embedded, ReportByMouse, ::testing::Values(Engine::Embedded),
                          [](const auto& info) { return std::string(engineName(info.param)); });
 
