@@ -256,6 +256,14 @@ Figures measure(const std::string& exeDir, const std::string& database, const st
         figures.mergeRows = static_cast<long>(returns.rows.at(0).at(0).asInteger());
     }
     figures.phases = recorder.seconds;
+    // The request that creates the table names it after its own transaction; the replay's
+    // would differ, so it gets the run's name, which the later statements use.
+    for (std::string* script : {&recorder.script, &recorder.byPhase[ReportPhase::CreateTable]})
+        *script = QString::fromLatin1(script->data(), qsizetype(script->size()))
+                      .replace(QRegularExpression(QStringLiteral("'TMP_[0-9]+_' \\|\\| CURRENT_TRANSACTION")),
+                               "'" + QString::fromStdString(recorder.tableName) + "'")
+                      .toLatin1()
+                      .toStdString();
     const std::string connect
         = "SET NAMES NONE;\nCONNECT '" + isqlConnect + "' USER '" + user + "' PASSWORD '" + password + "';\n";
     writeFile(scriptPath, connect + recorder.script + Recorder::phaseMark("end"));
