@@ -7,9 +7,11 @@ class TClientDataSet;
 class TSQLQuery;
 
 struct ReportDataObjects {
-    TSQLQuery* bulk = nullptr;           // the bulk statements, the final check, the clean-up
-    TSQLQuery* change = nullptr;         // per-row insert, update and delete
-    TSQLQuery* lookUp = nullptr;         // per-row look-up
+    TSQLQuery* bulk = nullptr;           // the bulk statements and the final check; its connection
+                                         // runs the requests the run builds (create, merge,
+                                         // minimum, clean-up)
+    TSQLQuery* change = nullptr;         // closed when the table is built (the run's steps that
+    TSQLQuery* lookUp = nullptr;         // went row by row are one request each now)
     TClientDataSet* result = nullptr;    // the result, through a provider on `bulk`
     TClientDataSet* header = nullptr;    // the header record
     TClientDataSet* parameters = nullptr; // the parameter file

@@ -2,10 +2,12 @@
 
 #include "ClientDataSet.h"
 #include "Clock.h"
+#include "Exception.h"
 #include "ExeDir.h"
 #include "Field.h"
 #include "ReportFiles.h"
 #include "ReportRunObserver.h"
+#include "SQLConnection.h"
 #include "SQLQuery.h"
 #include "TextCodec.h"
 #include "Variant.h"
@@ -54,10 +56,10 @@ void ReportEngine::createTable()
     message(QStringLiteral("暫存資料建置中..."));
 
     phase(ReportPhase::CreateTable);
-    TSQLQuery& query = *objects_.bulk;
-    open(query, ReportSql::createMarkedTable(ReportRules::tableNamePrefix(started_)));
-    values_.TMPTABLE = query.firstColumnText();
-    query.close();
+    const DataPacket named = request(ReportSql::createMarkedTable(ReportRules::tableNamePrefix(started_)), true);
+    values_.TMPTABLE = named.rows.empty() || named.rows[0].empty() || named.rows[0][0].isNull()
+        ? std::string()
+        : named.rows[0][0].asString();
     progress(3);
     message(QStringLiteral("CAST") + QString::number(progress_) + QStringLiteral(" ....."));
 }
@@ -65,35 +67,7 @@ void ReportEngine::createTable()
 void ReportEngine::mergeReturns()
 {
     phase(ReportPhase::MergeReturns);
-    TSQLQuery& returns = *objects_.bulk;
-    TSQLQuery& lookUp = *objects_.lookUp;
-    TSQLQuery& change = *objects_.change;
-    open(returns, ReportSql::returnTotals(values_));
-    while (!returns.eof()) {
-        // Each per-row statement is built anew, so that each sees the rows earlier rows wrote.
-        setStatement(lookUp, ReportSql::lookUpRow(values_));
-        lookUp.paramByName("CUST_ID").setAsString(returns.fieldValue("CUST_ID").asString());
-        lookUp.paramByName("PROD_ID").setAsString(returns.fieldValue("PD_ITEMID").asString());
-        lookUp.paramByName("U_PRICE").setAsFloat(returns.fieldValue("U_PRICE").asDouble());
-        open(lookUp);
-        if (lookUp.isEmpty()) {
-            setStatement(change, ReportSql::insertRow(values_));
-            change.paramByName("CUST_ID").setAsString(returns.fieldValue("CUST_ID").asString());
-            change.paramByName("CUST_NAME").setAsString(returns.fieldValue("CUST_NAME").asString());
-            change.paramByName("PROD_ID").setAsString(returns.fieldValue("PD_ITEMID").asString());
-            change.paramByName("PROD_NAME").setAsString(returns.fieldValue("PD_ITEMNAME").asString());
-            change.paramByName("U_PRICE").setAsFloat(returns.fieldValue("U_PRICE").asDouble());
-            change.paramByName("QTY").setAsFloat(returns.fieldValue("QTY").asDouble());
-        } else {
-            setStatement(change, ReportSql::updateRow(values_));
-            change.paramByName("CUST_ID").setAsString(returns.fieldValue("CUST_ID").asString());
-            change.paramByName("PROD_ID").setAsString(returns.fieldValue("PD_ITEMID").asString());
-            change.paramByName("U_PRICE").setAsFloat(returns.fieldValue("U_PRICE").asDouble());
-            change.paramByName("QTY").setAsFloat(returns.fieldValue("QTY").asDouble());
-        }
-        execute(change);
-        returns.next();
-    }
+    runAsOneUnit(ReportSql::mergeReturns(values_));
 }
 
 void ReportEngine::applyMinimum()
@@ -101,21 +75,26 @@ void ReportEngine::applyMinimum()
     if (ReportRules::isBlank(values_.MINAMOUNT))
         return;
     phase(ReportPhase::Minimum);
-    TSQLQuery& underMinimum = *objects_.bulk;
-    TSQLQuery& change = *objects_.change;
-    open(underMinimum, ReportSql::customersUnderMinimum(values_));
-    while (!underMinimum.eof()) {
-        setStatement(change, ReportSql::deleteCustomer(values_));
-        change.paramByName("CUST_ID").setAsString(underMinimum.fieldValue("CUST_ID").asString());
-        execute(change);
-        underMinimum.next();
-    }
+    runAsOneUnit(ReportSql::removeCustomersUnderMinimum(values_));
+}
+
+void ReportEngine::runAsOneUnit(const StatementLines& lines)
+{
+    const DataPacket stopped = request(lines, true);
+    if (stopped.rows.empty())
+        return;
+    // The message of reading that null, as the row-by-row run gave it.
+    const Variant null;
+    if (stopped.rows[0].at(0).asString() == "Double")
+        (void)null.asDouble();
+    else
+        (void)null.asString();
 }
 
 bool ReportEngine::anythingToReport()
 {
     phase(ReportPhase::FinalCheck);
-    open(*objects_.bulk, ReportSql::finalCheck(values_));
+    open(*objects_.bulk, ReportSql::anyCustomerLeft(values_));
     return !objects_.bulk->isEmpty();
 }
 
@@ -165,10 +144,27 @@ void ReportEngine::fillHeader(const std::string& caption, const Variant& remark)
 void ReportEngine::dropTable()
 {
     phase(ReportPhase::CleanUp);
-    TSQLQuery& query = *objects_.bulk;
-    open(query, ReportSql::tableExists(values_));
-    if (!query.firstColumnText().empty())
-        execute(query, ReportSql::dropTable(values_));
+    request(ReportSql::dropTableIfListed(values_), false);
+}
+
+DataPacket ReportEngine::request(const StatementLines& lines, bool readRows)
+{
+    TSQLConnection* connection = objects_.bulk->sqlConnection();
+    if (!connection)
+        throw EDatabaseError("Missing SQLConnection property");
+    const std::string text = ReportSql::commandText(lines);
+    if (observer_)
+        observer_->statementIssued(text, {});
+    try {
+        if (!readRows) {
+            connection->execute(text, {});
+            return {};
+        }
+        return connection->query(text, {});
+    } catch (ESQLError& error) {
+        error.setMessage(ReportSql::withoutBlockPositions(error.message()));
+        throw;
+    }
 }
 
 void ReportEngine::phase(ReportPhase phase)

@@ -9,6 +9,7 @@
 // the caller as exceptions; the database keeps what the steps before committed.
 // Progress goes to the observer: phases, statements, the gauge value and message lines.
 
+#include "DataPacket.h"
 #include "ReportCriteria.h"
 #include "ReportDataObjects.h"
 #include "ReportStatements.h"
@@ -41,7 +42,8 @@ public:
 
     // The report table: created, filled with the period's sales, indexed, the period's returns
     // merged, the customers under the minimum removed. The bulk and change queries are closed
-    // at the end.
+    // at the end. The merge and the minimum are one request each, which the server does as one
+    // unit: when either fails, the table is as it was before that step.
     void buildTable();
 
     // The final check: whether any customer is left in the table.
@@ -54,7 +56,7 @@ public:
     // executable, and `remark` (null for none).
     void fillHeader(const std::string& caption, const Variant& remark);
 
-    // The report table dropped, when the database still lists it.
+    // The report table dropped, when the database still lists it (one request).
     void dropTable();
 
     // The values of the last run (the table name among them).
@@ -67,6 +69,14 @@ private:
     void createTable();
     void mergeReturns();
     void applyMinimum();
+
+    // A request built by the run (ReportSql's blocks), sent as it stands: its parameters are
+    // the block's own variables. Returns its rows when `readRows`. A server's error keeps its
+    // message without the positions inside the block.
+    DataPacket request(const StatementLines& lines, bool readRows);
+    // A step done by the server as one unit, which returns a row only when it met a null where
+    // the row-by-row rules read a value: the error that reading gives.
+    void runAsOneUnit(const StatementLines& lines);
 
     void setStatement(TSQLQuery& query, const StatementLines& lines);
     void execute(TSQLQuery& query, const StatementLines& lines);

@@ -244,6 +244,193 @@ StatementLines dropTable(const ReportValues& v)
     return {"drop table " + v.TMPTABLE};
 }
 
+namespace {
+
+void append(StatementLines& lines, const StatementLines& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+// The blocks' text variables take any text a column can hold, as bytes: no character set,
+// like the text parameters of the row-by-row statements, so that comparisons and stored values
+// are what those gave, trailing blanks and Big5 bytes included.
+std::string textVariable(const std::string& name)
+{
+    return "DECLARE VARIABLE " + name + " VARCHAR(32765) CHARACTER SET NONE;";
+}
+
+// What a block does when its loop left at a null: an error of its own making, caught by the
+// block's own handler, so that the server undoes every change the block made (a handler
+// undoes its block's changes; leaving the loop alone would keep them).
+const char* const undoAfterNull = "    IF (:NULL_READ_AS IS NOT NULL) THEN UNDO = 1 / 0;";
+
+}
+
+StatementLines mergeReturns(const ReportValues& v)
+{
+    StatementLines lines{
+        std::string("EXECUTE BLOCK RETURNS (") + NullReadAs + " VARCHAR(6)) AS",
+        textVariable("CUST_ID"),
+        textVariable("CUST_NAME"),
+        textVariable("PROD_ID"),
+        textVariable("PROD_NAME"),
+        "DECLARE VARIABLE U_PRICE DOUBLE PRECISION;",
+        "DECLARE VARIABLE QTY DOUBLE PRECISION;",
+        "DECLARE VARIABLE WHOLE_CUST_ID BLOB SUB_TYPE TEXT CHARACTER SET NONE;",
+        "DECLARE VARIABLE WHOLE_CUST_NAME BLOB SUB_TYPE TEXT CHARACTER SET NONE;",
+        "DECLARE VARIABLE WHOLE_PROD_ID BLOB SUB_TYPE TEXT CHARACTER SET NONE;",
+        "DECLARE VARIABLE WHOLE_PROD_NAME BLOB SUB_TYPE TEXT CHARACTER SET NONE;",
+        "DECLARE VARIABLE IN_INSERT SMALLINT = 0;",
+        "DECLARE VARIABLE UNDO SMALLINT;",
+        "BEGIN",
+        "  BEGIN",
+        "    FOR",
+    };
+    append(lines, returnTotals(v));
+    append(lines, {
+        "    INTO :CUST_ID, :CUST_NAME, :PROD_ID, :PROD_NAME, :U_PRICE, :QTY",
+        "    DO",
+        "    BEGIN",
+        "      IF (:CUST_ID IS NULL OR :PROD_ID IS NULL) THEN NULL_READ_AS = 'String';",
+        "      ELSE IF (:U_PRICE IS NULL) THEN NULL_READ_AS = 'Double';",
+        "      ELSE IF (EXISTS (",
+    });
+    append(lines, lookUpRow(v));
+    append(lines, {
+        "      )) THEN",
+        "      BEGIN",
+        "        IF (:QTY IS NULL) THEN NULL_READ_AS = 'Double';",
+        "        ELSE",
+        "        BEGIN",
+    });
+    append(lines, updateRow(v));
+    append(lines, {
+        "        ;",
+        "        END",
+        "      END",
+        "      ELSE IF (:CUST_NAME IS NULL OR :PROD_NAME IS NULL) THEN NULL_READ_AS = 'String';",
+        "      ELSE IF (:QTY IS NULL) THEN NULL_READ_AS = 'Double';",
+        "      ELSE",
+        "      BEGIN",
+        "        IN_INSERT = 1;",
+    });
+    append(lines, insertRow(v));
+    append(lines, {
+        "        ;",
+        "        IN_INSERT = 0;",
+        "      END",
+        "      IF (:NULL_READ_AS IS NOT NULL) THEN LEAVE;",
+        "    END",
+        undoAfterNull,
+        // An insert that failed on a value too long for its column is made once more with the
+        // row's texts as blobs: the server's message then gives the value's own length, as it
+        // did for a text parameter, not the size of the variable. Either way the request fails.
+        "  WHEN GDSCODE arith_except DO",
+        "  BEGIN",
+        "    IF (:NULL_READ_AS IS NULL) THEN",
+        "    BEGIN",
+        "      IF (:IN_INSERT = 1) THEN",
+        "      BEGIN",
+        "        WHOLE_CUST_ID = :CUST_ID;",
+        "        WHOLE_CUST_NAME = :CUST_NAME;",
+        "        WHOLE_PROD_ID = :PROD_ID;",
+        "        WHOLE_PROD_NAME = :PROD_NAME;",
+        "        INSERT INTO " + v.TMPTABLE + " (CUST_ID,CUST_NAME,PROD_ID,PROD_NAME,U_PRICE,QTY)",
+        "        VALUES (:WHOLE_CUST_ID,:WHOLE_CUST_NAME,:WHOLE_PROD_ID,:WHOLE_PROD_NAME,:U_PRICE,:QTY);",
+        "      END",
+        "      EXCEPTION;",
+        "    END",
+        "  END",
+        "  WHEN ANY DO",
+        "    IF (:NULL_READ_AS IS NULL) THEN EXCEPTION;",
+        "  END",
+        "  IF (:NULL_READ_AS IS NOT NULL) THEN SUSPEND;",
+        "END",
+    });
+    return lines;
+}
+
+StatementLines removeCustomersUnderMinimum(const ReportValues& v)
+{
+    StatementLines lines{
+        std::string("EXECUTE BLOCK RETURNS (") + NullReadAs + " VARCHAR(6)) AS",
+        textVariable("CUST_ID"),
+        "DECLARE VARIABLE AMT DOUBLE PRECISION;",
+        "DECLARE VARIABLE UNDO SMALLINT;",
+        "BEGIN",
+        "  BEGIN",
+        "    FOR",
+    };
+    append(lines, customersUnderMinimum(v));
+    append(lines, {
+        "    INTO :CUST_ID, :AMT",
+        "    DO",
+        "    BEGIN",
+        "      IF (:CUST_ID IS NULL) THEN",
+        "      BEGIN",
+        "        NULL_READ_AS = 'String';",
+        "        LEAVE;",
+        "      END",
+    });
+    append(lines, deleteCustomer(v));
+    append(lines, {
+        "      ;",
+        "    END",
+        undoAfterNull,
+        "  WHEN ANY DO",
+        "    IF (:NULL_READ_AS IS NULL) THEN EXCEPTION;",
+        "  END",
+        "  IF (:NULL_READ_AS IS NOT NULL) THEN SUSPEND;",
+        "END",
+    });
+    return lines;
+}
+
+StatementLines anyCustomerLeft(const ReportValues& v)
+{
+    StatementLines lines{"SELECT 1 FROM RDB$DATABASE WHERE EXISTS ("};
+    append(lines, finalCheck(v));
+    lines.push_back(")");
+    return lines;
+}
+
+StatementLines dropTableIfListed(const ReportValues& v)
+{
+    StatementLines lines{
+        "EXECUTE BLOCK AS",
+        "BEGIN",
+        "  IF (EXISTS (",
+    };
+    append(lines, tableExists(v));
+    std::string drop = commandText(dropTable(v));
+    drop.resize(drop.size() - 2); // the last line's CR LF
+    append(lines, {
+        "  )) THEN",
+        "    EXECUTE STATEMENT '" + literal(drop) + "';",
+        "END",
+    });
+    return lines;
+}
+
+std::string withoutBlockPositions(const std::string& message)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start <= message.size()) {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const std::string line = message.substr(start, end - start);
+        if (line.rfind("At block line: ", 0) != 0) {
+            if (!kept.empty())
+                kept += '\n';
+            kept += line;
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
 std::string commandText(const StatementLines& lines)
 {
     std::string text;

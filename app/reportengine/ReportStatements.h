@@ -85,6 +85,37 @@ StatementLines result(const ReportValues& v);
 StatementLines tableExists(const ReportValues& v);
 StatementLines dropTable(const ReportValues& v);
 
+// The return merge as one request, done by the server in one transaction: a block that runs
+// the return totals (returnTotals) and, for each of their rows in the statement's order, the
+// look-up (lookUpRow), then the insert (insertRow) or the update (updateRow), each statement's
+// lines as they stand. Their parameters are the block's variables of the same names, which
+// hold the row's values as the run has always passed them: the texts as their bytes, without
+// a character set, trailing blanks kept; the price and the quantity as doubles.
+//
+// A row with a null where the row-by-row rules read a value (the codes and the price for the
+// look-up; the names and the quantity for the insert; the quantity for the update) stops the
+// merge there. The block then undoes what it did and returns one row: column NullReadAs says
+// what the value would have been read as ("String" or "Double"). Without such a row it
+// returns nothing. An error of the server (a name too long for its column, a lock time-out)
+// ends the request with the server's message, and the transaction is rolled back.
+StatementLines mergeReturns(const ReportValues& v);
+// The minimum amount as one request, likewise: a block that runs the customers under the
+// minimum (customersUnderMinimum) and deletes each one's rows (deleteCustomer). A null
+// customer code stops it as a null stops the merge.
+StatementLines removeCustomersUnderMinimum(const ReportValues& v);
+inline constexpr const char* NullReadAs = "NULL_READ_AS";
+// The final check as a question with one answer: a row when finalCheck has any, none when it
+// has none; the server answers it without sending the customers.
+StatementLines anyCustomerLeft(const ReportValues& v);
+// The clean-up as one request: the table is dropped (dropTable) when RDB$RELATIONS lists it
+// (tableExists).
+StatementLines dropTableIfListed(const ReportValues& v);
+
+// A server's message about a request built here, without the lines that tell where in the
+// block it failed ("At block line: 12, col: 7"), which mean nothing to the user: what is left
+// is the message of the statement that failed, as when it ran on its own.
+std::string withoutBlockPositions(const std::string& message);
+
 // The lines each followed by CR LF, as a client dataset's command text.
 std::string commandText(const StatementLines& lines);
 

@@ -25,6 +25,7 @@
 #include "MessageBox.h"
 #include "ReportRun.h"
 #include "ReportRunObserver.h"
+#include "SQLConnection.h"
 #include "TbsSkinDateEdit.h"
 #include "TbsSkinEdit.h"
 #include "Tfrmcust_prod.h"
@@ -147,10 +148,9 @@ public:
 
     void statementIssued(const std::string& text, const std::vector<SqlParam>& params) override
     {
-        // One look-up per return row.
-        if (text.rfind("SELECT * FROM", 0) == 0)
-            ++mergeRows;
         QString sql = QString::fromLatin1(text.data(), qsizetype(text.size()));
+        // Parameters become literals; a name that is no parameter (a block's own variable)
+        // stays as it is.
         static const QRegularExpression name(QStringLiteral(":([A-Z_]+)"));
         QString replayed;
         qsizetype last = 0;
@@ -158,17 +158,22 @@ public:
             const auto match = it.next();
             replayed += sql.mid(last, match.capturedStart() - last);
             const std::string wanted = match.captured(1).toStdString();
+            QString value = match.captured(0);
             for (const SqlParam& p : params)
                 if (p.name() == wanted) {
                     if (p.dataType() == SqlParam::DataType::Float)
-                        replayed += QString::number(p.value().asDouble(), 'g', 17);
+                        value = QString::number(p.value().asDouble(), 'g', 17);
                     else
-                        replayed += "'" + QString::fromLatin1(p.value().asString().c_str()).replace("'", "''") + "'";
+                        value = "'" + QString::fromLatin1(p.value().asString().c_str()).replace("'", "''") + "'";
                 }
+            replayed += value;
             last = match.capturedEnd();
         }
         replayed += sql.mid(last);
-        const std::string statement = replayed.toLatin1().toStdString() + ";\nCOMMIT;\n";
+        // A block holds statements ended by semicolons: isql-fb takes another terminator for it.
+        const std::string statement = replayed.startsWith(QStringLiteral("EXECUTE BLOCK"))
+            ? "SET TERM ^ ;\n" + replayed.toLatin1().toStdString() + "^\nSET TERM ; ^\nCOMMIT;\n"
+            : replayed.toLatin1().toStdString() + ";\nCOMMIT;\n";
         script += statement;
         if (current_)
             byPhase[*current_] += statement;
@@ -178,7 +183,6 @@ public:
     std::string script;
     std::map<ReportPhase, std::string> byPhase;
     std::string tableName;
-    long mergeRows = 0;
 
 private:
     std::optional<ReportPhase> current_;
@@ -242,9 +246,24 @@ Figures measure(const std::string& exeDir, const std::string& database, const st
         run.run();
         figures.total = timer.nsecsElapsed() / 1e9;
         recorder.tableName = run.values().TMPTABLE;
+        // The rows of the return totals: what the merge works through.
+        const DataPacket returns = form.SQLConnection1->query(
+            "SELECT COUNT(*) FROM (SELECT A.CUST_ID,A.CUST_NAME,B.PD_ITEMID,C.PD_ITEMNAME,B.U_PRICE "
+            "FROM SALBK_MASTER A,SALBK_SUB B,PROD_ITEM C WHERE A.MASTERBILLID = B.MASTERBILLID "
+            "AND B.PD_ITEMID = C.PD_ITEMID AND A.ACC_DATE BETWEEN '2024/01/01' AND '2024/12/31' "
+            "GROUP BY 1,2,3,4,5)",
+            {});
+        figures.mergeRows = static_cast<long>(returns.rows.at(0).at(0).asInteger());
     }
     figures.phases = recorder.seconds;
-    figures.mergeRows = recorder.mergeRows;
+    // The request that creates the table names it after its own transaction; the replay's
+    // would differ, so it gets the run's name, which the later statements use.
+    for (std::string* script : {&recorder.script, &recorder.byPhase[ReportPhase::CreateTable]})
+        *script = QString::fromLatin1(script->data(), qsizetype(script->size()))
+                      .replace(QRegularExpression(QStringLiteral("'TMP_[0-9]+_' \\|\\| CURRENT_TRANSACTION")),
+                               "'" + QString::fromStdString(recorder.tableName) + "'")
+                      .toLatin1()
+                      .toStdString();
     const std::string connect
         = "SET NAMES NONE;\nCONNECT '" + isqlConnect + "' USER '" + user + "' PASSWORD '" + password + "';\n";
     writeFile(scriptPath, connect + recorder.script + Recorder::phaseMark("end"));
@@ -308,7 +327,7 @@ int main(int argc, char** argv)
     std::printf("%-8s %-7s %-9s", "sales", "returns", "engine");
     for (ReportPhase p : shown)
         std::printf(" %8s", reportPhaseName(p));
-    std::printf(" %9s %8s %8s %6s %7s\n", "ms/return", "run", "replay", "ratio", "floor");
+    std::printf(" %9s %8s %8s %6s %7s %6s\n", "ms/return", "run", "replay", "ratio", "floor", "/floor");
 
     for (const QString& size : parser.value("sizes").split(',')) {
         const QStringList parts = size.split(':');
@@ -346,8 +365,9 @@ int main(int argc, char** argv)
             std::printf("%-8s %-7s %-9s", sales.c_str(), returns.c_str(), onServer ? "server" : "embedded");
             for (ReportPhase p : shown)
                 std::printf(" %8.3f", f.phases[p]);
-            std::printf(" %9.3f %8.2f %8.2f %6.2f %7.3f\n", perReturn(f.phases[ReportPhase::MergeReturns]), f.total,
-                        f.replay, f.replay > 0 ? f.total / f.replay : 0.0, f.floor);
+            std::printf(" %9.3f %8.2f %8.2f %6.2f %7.3f %6.1f\n", perReturn(f.phases[ReportPhase::MergeReturns]), f.total,
+                        f.replay, f.replay > 0 ? f.total / f.replay : 0.0, f.floor,
+                        f.floor > 0 ? f.phases[ReportPhase::MergeReturns] / f.floor : 0.0);
             // The same phases of the replay, and the merge's ratio.
             std::printf("%-8s %-7s %-9s", "", "", "  isql-fb");
             for (ReportPhase p : shown)
@@ -359,8 +379,9 @@ int main(int argc, char** argv)
             fs::remove(target.file);
         }
     }
-    std::printf("times in seconds; ms/return = merge time per return row; ratio = run / isql-fb replay (on the"
-                " isql-fb rows: merge / replayed merge); floor = the merge as one MERGE statement; forced writes %s\n",
+    std::printf("times in seconds; ms/return = merge time per row of the return totals; ratio = run / isql-fb replay"
+                " (on the isql-fb rows: merge / replayed merge); floor = the merge as one MERGE statement; /floor ="
+                " merge / floor; forced writes %s\n",
                 parser.value("forced-writes") == "off" ? "off" : "on");
     return 0;
 }

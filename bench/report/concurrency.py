@@ -22,7 +22,8 @@ worst run time, the server's and the desks' CPU seconds, and the mean time of th
 
 Part 2: one desk on the forced-writes-off database through a relay that holds each packet
 half the given round-trip delay each way; prints the run time, round trips (client packets)
-per phase and per return row.
+per phase, in the whole run without the result's fetch, and in the merge per row of the
+return totals (counted on the database with isql-fb).
 """
 
 import argparse
@@ -156,6 +157,17 @@ def run_desks(args, work, label, count, database, user, password, extra=()):
     return runs, wall, desk_cpu
 
 
+def return_rows(database, user, password):
+    """The rows of the run's return totals (the whole year, every customer)."""
+    query = ("SET LIST ON;\nSELECT COUNT(*) AS RETURN_ROWS FROM (SELECT A.CUST_ID,A.CUST_NAME,B.PD_ITEMID,"
+             "C.PD_ITEMNAME,B.U_PRICE FROM SALBK_MASTER A,SALBK_SUB B,PROD_ITEM C "
+             "WHERE A.MASTERBILLID = B.MASTERBILLID AND B.PD_ITEMID = C.PD_ITEMID "
+             "AND A.ACC_DATE BETWEEN '2024/01/01' AND '2024/12/31' GROUP BY 1,2,3,4,5);\n")
+    output = subprocess.run(["isql-fb", "-q", "-user", user, "-password", password, database], input=query,
+                            capture_output=True, text=True, check=True).stdout
+    return int(output.split()[-1])
+
+
 def phase_means(runs):
     names = []
     for run in runs:
@@ -215,8 +227,8 @@ def main():
             forced = setting == "on"
             print(f"\nforced writes {setting}")
             print(f"{'desks':>5} {'runs':>4} {'failed':>6} {'wall s':>7} {'reports/min':>11} {'median s':>8} "
-                  f"{'worst s':>7} {'server cpu':>10} {'desks cpu':>9}   mean phase s: create fill index merge "
-                  "minimum check fetch files preview cleanup")
+                  f"{'worst s':>7} {'server cpu':>10} {'per report':>10} {'desks cpu':>9}   mean phase s: create "
+                  "fill index merge minimum check fetch files preview cleanup")
             for count in [int(c) for c in args.clients.split(",")]:
                 database = restored(backup, f"bench-{setting}.fdb", forced)
                 cpu_before = cpu_seconds(server.process.pid)
@@ -230,7 +242,7 @@ def main():
                                    "preview", "cleanup"])
                 print(f"{count:>5} {len(runs):>4} {len(failed):>6} {wall:>7.1f} {len(times) / wall * 60:>11.2f} "
                       f"{statistics.median(times) if times else 0:>8.2f} {max(times) if times else 0:>7.2f} "
-                      f"{server_cpu:>10.1f} {desk_cpu:>9.1f}   {phases}", flush=True)
+                      f"{server_cpu:>10.1f} {server_cpu / len(runs):>10.2f} {desk_cpu:>9.1f}   {phases}", flush=True)
                 for r in failed:
                     print("      failed:", " | ".join(r.get("messages", [])))
 
@@ -239,6 +251,7 @@ def main():
         if args.delays_ms:
             backup = generated(wan_sales, wan_returns)
             database = restored(backup, "bench-wan.fdb", False)
+            rows = return_rows(database, user, password)
             print(f"\none desk through a relay that holds each packet; {wan_sales} sales lines, {wan_returns} "
                   "return lines, forced writes off; round trips counted as the desk's packets to the server")
             saved_runs = args.runs
@@ -251,10 +264,11 @@ def main():
                 if run["outcome"] != "ok":
                     print(f"  {delay:g} ms: failed:", " | ".join(run.get("messages", [])))
                     continue
-                merge = run["phases"].get("merge", {"statements": 1, "packets": 0})
-                rows = max(1, (merge["statements"] - 1) // 2)
-                print(f"  added round trip {delay:g} ms: run {run['seconds']:.1f} s; return rows {rows}; "
-                      f"round trips per return row {merge['packets'] / rows:.2f}")
+                merge = run["phases"].get("merge", {"packets": 0})
+                without_fetch = sum(p["packets"] for name, p in run["phases"].items() if name != "fetch")
+                print(f"  added round trip {delay:g} ms: run {run['seconds']:.1f} s; round trips without the "
+                      f"result's fetch {without_fetch}; return rows {rows}; round trips in the merge "
+                      f"{merge['packets']} ({merge['packets'] / max(1, rows):.2f} per return row)")
                 print("    per phase (seconds, statements, round trips): " + "; ".join(
                     f"{name} {p['seconds']:.2f} s {p['statements']} st {p['packets']} rt"
                     for name, p in run["phases"].items()))

@@ -3,6 +3,7 @@
 // from the fixture rows (ReportFixture), not against the program's statements.
 
 #include "ReportFixture.h"
+#include "ReportTableRows.h"
 
 #include "ClientDataSet.h"
 #include "Clock.h"
@@ -1132,6 +1133,7 @@ protected:
         CutAt(TcpRelay& relay, ReportPhase phase, int packets) : relay_(relay), phase_(phase), packets_(packets) {}
         void phaseStarted(ReportPhase phase) override
         {
+            last = phase;
             if (phase != phase_ || armed)
                 return;
             armed = true;
@@ -1141,6 +1143,7 @@ protected:
                 relay_.cutAfterClientPackets(packets_);
         }
         bool armed = false;
+        ReportPhase last = ReportPhase::Prepare;  // where the run was when it ended
 
     private:
         TcpRelay& relay_;
@@ -1177,21 +1180,30 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         bool handoffFiles;   // written before the server went away
         bool previewCalled;
         const char* alsoShown;  // an earlier error of the run that must not be lost
+        bool inTheMerge;        // the run ended in the merge, which left the table as filled
     };
     const Case cases[] = {
-        {"before the return merge", ReportPhase::MergeReturns, 0, REPORT_TEST_PREVIEW, 3, false, false, nullptr},
-        // Inside the merge's statements: with a transaction started, a statement prepared,
-        // rows being fetched.
-        {"in the merge, 1 packet on", ReportPhase::MergeReturns, 1, REPORT_TEST_PREVIEW, 3, false, false, nullptr},
-        {"in the merge, 2 packets on", ReportPhase::MergeReturns, 2, REPORT_TEST_PREVIEW, 3, false, false, nullptr},
-        {"in the merge, 3 packets on", ReportPhase::MergeReturns, 3, REPORT_TEST_PREVIEW, 3, false, false, nullptr},
-        {"in the merge, 5 packets on", ReportPhase::MergeReturns, 5, REPORT_TEST_PREVIEW, 3, false, false, nullptr},
-        {"in the merge, 8 packets on", ReportPhase::MergeReturns, 8, REPORT_TEST_PREVIEW, 3, false, false, nullptr},
-        {"before the result fetch", ReportPhase::ResultFetch, 0, REPORT_TEST_PREVIEW, 9, false, false, nullptr},
-        {"during the preview: the clean-up fails", ReportPhase::CleanUp, 0, REPORT_TEST_PREVIEW, 5, true, true, nullptr},
+        {"before the return merge", ReportPhase::MergeReturns, 0, REPORT_TEST_PREVIEW, 3, false, false, nullptr, true},
+        // Inside the merge's one request: with its transaction started, the request sent, its
+        // answer being read.
+        {"in the merge, 1 packet on", ReportPhase::MergeReturns, 1, REPORT_TEST_PREVIEW, 3, false, false, nullptr, true},
+        {"in the merge, 2 packets on", ReportPhase::MergeReturns, 2, REPORT_TEST_PREVIEW, 3, false, false, nullptr, true},
+        {"in the merge, 3 packets on", ReportPhase::MergeReturns, 3, REPORT_TEST_PREVIEW, 3, false, false, nullptr, true},
+        {"before the result fetch", ReportPhase::ResultFetch, 0, REPORT_TEST_PREVIEW, 9, false, false, nullptr, false},
+        {"during the preview: the clean-up fails", ReportPhase::CleanUp, 0, REPORT_TEST_PREVIEW, 5, true, true, nullptr,
+         false},
         {"preview missing, then the clean-up fails", ReportPhase::Preview, 0, nullptr, 5, true, false,
-         "Unable to Load DLL.\n"},
+         "Unable to Load DLL.\n", false},
     };
+    // The table as the sales fill leaves it, for the runs that end in the merge.
+    ReportValues filled;
+    filled.TMPTABLE = "FILLED_ONLY";
+    filled.DATEFROM = "2024/01/01";
+    filled.DATETO = "2024/12/31";
+    for (const StatementLines& statement : {ReportSql::createTable(filled), ReportSql::fillSales(filled)})
+        db_->execute(ReportSql::commandText(statement), {});
+    const std::vector<StoredRow> asFilled = storedRows(*db_, filled.TMPTABLE);
+    ASSERT_FALSE(asFilled.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         usePlugin(c.plugin);
@@ -1223,6 +1235,10 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         EXPECT_EQ(fileExists(env_->path("temp2.cds")), c.handoffFiles);
         EXPECT_EQ(fileExists(env_->path("rpttemp.ini")), c.handoffFiles);
         EXPECT_EQ(previewCalls().size(), c.previewCalled ? 1u : 0u);
+        if (c.inTheMerge) {
+            EXPECT_EQ(cut.last, ReportPhase::MergeReturns);
+            EXPECT_EQ(differences(storedRows(*db_, tableName()), asFilled), "") << "nothing half-merged";
+        }
 
         // OK again, with the server reachable again: the connection is opened again before
         // the run, and the run succeeds; what the failed run left stays.
@@ -1238,6 +1254,62 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         EXPECT_TRUE(tableExists(leftBehind));
         EXPECT_EQ(reportTablesLeft(), tablesBefore + 1);
     }
+}
+
+// A run's round trips, from OK to its end without the result's fetch (the only part that grows
+// with the report), are as many for a shop of a few return rows and customers as for one with
+// hundreds of each and a minimum that removes a hundred customers, and at most 40: the merge
+// and the minimum are one request each, and the final check sends no customers.
+TEST_P(ReportRunServerLossTest, RoundTripsOfARunDoNotGrowWithTheReturnsOrTheCustomers)
+{
+    struct RoundTrips : ReportRunObserver {
+        explicit RoundTrips(const TcpRelay& relay) : relay(relay), atOk(relay.clientPackets()) {}
+        void phaseStarted(ReportPhase phase) override
+        {
+            if (phase == ReportPhase::ResultFetch)
+                fetchBegan = relay.clientPackets();
+            else if (fetchBegan >= 0 && fetchEnded < 0)
+                fetchEnded = relay.clientPackets();
+        }
+        long long withoutTheFetch() const { return relay.clientPackets() - atOk - (fetchEnded - fetchBegan); }
+        const TcpRelay& relay;
+        long long atOk;
+        long long fetchBegan = -1, fetchEnded = -1;
+    };
+    auto roundTripsOfARun = [&] {
+        newForm();
+        RoundTrips counted(*relay_);
+        run_ = std::make_unique<ReportRun>(*form_);
+        run_->setObserver(&counted);
+        form_->bsSkinButton1->OnClick = [this](QObject*) { run_->run(); };
+        runReport("", "", "2024/01/01", "2024/12/31", "1");
+        EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
+        EXPECT_GE(counted.fetchEnded, counted.fetchBegan);
+        return counted.withoutTheFetch();
+    };
+
+    insertFixture(*db_, shopFixture());
+    const long long small = roundTripsOfARun();
+
+    // 300 more customers, each with a sale, a return of part of it and a return of something
+    // not sold; every third one's returns put it under the minimum.
+    Fixture more;
+    more.products = {{"Q1", "Q1"}, {"Q2", "Q2"}};
+    for (int i = 0; i < 300; ++i) {
+        const std::string customer = "K" + std::to_string(1000 + i);
+        const QDate day = QDate(2024, 1, 1).addDays(i);
+        more.documents.push_back(sale("KS" + std::to_string(i), customer, "n", day, {{"Q1", 5.0, 2}}));
+        more.documents.push_back(giveBack("KR" + std::to_string(i), customer, "n", day,
+                                          {{"Q1", 5.0, 1}, {"Q2", i % 3 == 0 ? 10.0 : 1.0, 2}}));
+    }
+    insertFixture(*db_, more);
+    const long long large = roundTripsOfARun();
+
+    // Counted as the client's packets, which the client library sometimes sends two at once
+    // (a statement's release rides on the next request): a little spread, where a merge row
+    // by row took thousands.
+    EXPECT_LE(std::abs(large - small), 3) << small << " and " << large;
+    EXPECT_LE(std::max(small, large), 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ReportRunServerLossTest, ::testing::Values(Engine::Server),

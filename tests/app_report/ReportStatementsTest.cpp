@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -177,6 +178,70 @@ TEST(ReportSql, CreateMarkedTableHoldsTheCreateTableTextAroundTheName)
     EXPECT_NE(block.find("' IS ''cust_prod run, attachment ' || CURRENT_CONNECTION || '''';"), std::string::npos)
         << block;
     EXPECT_EQ(block.find(':'), std::string::npos) << "no colon: the query object would take it for a parameter";
+}
+
+namespace {
+
+// Where `part` stands in `lines` as consecutive lines, at or after `from`; npos when nowhere.
+size_t findLines(const StatementLines& lines, const StatementLines& part, size_t from = 0)
+{
+    const auto at = std::search(lines.begin() + std::ptrdiff_t(from), lines.end(), part.begin(), part.end());
+    return at == lines.end() ? std::string::npos : size_t(at - lines.begin());
+}
+
+}
+
+// The requests that do a step on the server hold the statements of the step line for line, in
+// the order the step runs them; the values between quotes are the run's (a quote doubled once).
+TEST(ReportSql, OneRequestStepsHoldTheStepsStatementsAsTheyStand)
+{
+    ReportValues v = periodOnly();
+    v.CUSTFROM = "O'NEIL";
+    v.CUSTTO = "O'NEIL";
+    v.MINAMOUNT = "1'0";
+
+    const StatementLines merge = ReportSql::mergeReturns(v);
+    EXPECT_EQ(merge.front(), "EXECUTE BLOCK RETURNS (NULL_READ_AS VARCHAR(6)) AS");
+    const size_t returns = findLines(merge, ReportSql::returnTotals(v));
+    const size_t lookUp = findLines(merge, ReportSql::lookUpRow(v), returns);
+    const size_t update = findLines(merge, ReportSql::updateRow(v), lookUp);
+    const size_t insert = findLines(merge, ReportSql::insertRow(v), update);
+    ASSERT_NE(returns, std::string::npos);
+    ASSERT_NE(lookUp, std::string::npos);
+    ASSERT_NE(update, std::string::npos);
+    ASSERT_NE(insert, std::string::npos);
+    EXPECT_EQ(merge[returns + ReportSql::returnTotals(v).size()],
+              "    INTO :CUST_ID, :CUST_NAME, :PROD_ID, :PROD_NAME, :U_PRICE, :QTY");
+    EXPECT_NE(ReportSql::commandText(merge).find(" AND A.CUST_ID BETWEEN 'O''NEIL' AND 'O''NEIL' "), std::string::npos);
+
+    const StatementLines minimum = ReportSql::removeCustomersUnderMinimum(v);
+    const size_t under = findLines(minimum, ReportSql::customersUnderMinimum(v));
+    ASSERT_NE(under, std::string::npos);
+    EXPECT_NE(findLines(minimum, ReportSql::deleteCustomer(v), under), std::string::npos);
+    EXPECT_NE(ReportSql::commandText(minimum).find("HAVING SUM(U_PRICE * QTY) < '1''0' "), std::string::npos);
+
+    const StatementLines check = ReportSql::anyCustomerLeft(v);
+    EXPECT_EQ(findLines(check, ReportSql::finalCheck(v)), 1u);
+    EXPECT_EQ(check.front(), "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (");
+
+    const StatementLines cleanUp = ReportSql::dropTableIfListed(v);
+    EXPECT_NE(findLines(cleanUp, ReportSql::tableExists(v)), std::string::npos);
+    EXPECT_NE(std::find(cleanUp.begin(), cleanUp.end(), "    EXECUTE STATEMENT 'drop table TMP_143005';"), cleanUp.end());
+}
+
+TEST(ReportSql, ServerMessagesLoseOnlyThePositionsInsideTheBlock)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"conversion error from string \"abc\"\nAt block line: 12, col: 5", "conversion error from string \"abc\""},
+        {"deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42\n"
+         "At block line: 40, col: 9\nAt block line: 51, col: 3",
+         "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42"},
+        {"Error reading data from the connection.", "Error reading data from the connection."},
+        {"a line that mentions At block line: 1 inside", "a line that mentions At block line: 1 inside"},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(ReportSql::withoutBlockPositions(message), shown);
 }
 
 TEST(ReportFiles, FindsAFileWhateverItsLetterCase)
