@@ -22,6 +22,7 @@
 
 #include <QFile>
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <exception>
 
@@ -101,6 +102,9 @@ private:
 
 void ReportRun::run()
 {
+    // The criteria are checked before anything is done: a date or a minimum that is wrong is
+    // told, and the window, the files and the database stay as they are.
+    engine_.readCriteria(criteria());
     const WindowsKeptPainted painted(*form_.SQLConnection1);
     // A connection lost to a server that stopped or a network that dropped is opened again
     // here, before anything else, and only here: a statement that fails in the middle of a run
@@ -108,29 +112,69 @@ void ReportRun::run()
     form_.SQLConnection1->reopenIfLost();
     engine_.phase(ReportPhase::Prepare);
     prepareWindow();
-    deletePreviousHandoffFiles();
-    checkParameterFile();
-    engine_.readCriteria(criteria());
-    engine_.buildTable();
-
-    if (!engine_.anythingToReport()) {
-        MessageBox::show(TApplication::instance().title(), QStringLiteral("查無符合資料,請重新查詢..."));
-        engine_.phase(ReportPhase::Finished);
-        return;
+    // A run that does not end in the preview drops its table and gives the remark back.
+    try {
+        deletePreviousHandoffFiles();
+        checkParameterFile();
+        engine_.buildTable();
+        if (!engine_.anythingToReport()) {
+            dropTableAfterRun();
+            showRemarkBox();
+            MessageBox::show(TApplication::instance().title(), QStringLiteral("查無符合資料,請重新查詢..."));
+            engine_.phase(ReportPhase::Finished);
+            return;
+        }
+        engine_.fetchResult();
+        engine_.phase(ReportPhase::Files);
+        fillHeader();
+        writeHandoffFiles();
+        form_.bsSkinGauge1->setValue(5);
+        showPreview();
+    } catch (...) {
+        dropTableAfterRun();
+        showRemarkBox();
+        throw;
     }
-    engine_.fetchResult();
-    engine_.phase(ReportPhase::Files);
-    fillHeader();
-    writeHandoffFiles();
-    form_.bsSkinGauge1->setValue(5);
-    showPreview();
     engine_.phase(ReportPhase::Finished);
     form_.close();
 }
 
+void ReportRun::dropTableAfterRun() noexcept
+{
+    // The report table is the run's own scratch space: nothing needs it after a run that
+    // found nothing or failed. When the drop fails too (the server went away), the clerk is
+    // told of what stopped the run; the table is left for the administrator's sweep.
+    if (!engine_.tableMade())
+        return;
+    const std::string table = engine_.values().TMPTABLE;
+    try {
+        if (form_.SQLConnection1->lost())
+            throw EDatabaseError("the connection is lost");
+        engine_.dropTable();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: the report table %s is left in the database: %s\n",
+                     TApplication::instance().title().toLocal8Bit().constData(), table.c_str(), error.what());
+        std::fflush(stderr);
+    } catch (...) {
+        std::fprintf(stderr, "%s: the report table %s is left in the database\n",
+                     TApplication::instance().title().toLocal8Bit().constData(), table.c_str());
+        std::fflush(stderr);
+    }
+}
+
+void ReportRun::showRemarkBox()
+{
+    // The remark the box holds is what the next report carries; the clerk sees it and may
+    // change it. A remark already taken by the header is gone: the box is then empty.
+    if (!form_.ClientDataSet2->active())
+        form_.ClientDataSet2->open();
+    form_.DBMemo1->show();
+}
+
 void ReportRun::prepareWindow()
 {
-    // Hiding the data-bound memo uncovers the message memo; it stays hidden from now on.
+    // Hiding the data-bound memo uncovers the message memo, until a run ends without the
+    // preview.
     form_.DBMemo1->hide();
     form_.bsSkinMemo1->ClearLines();
     form_.bsSkinGauge1->setMinValue(0);

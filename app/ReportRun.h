@@ -7,10 +7,11 @@
 // The run holds the user-interface thread from start to end: its statements go to the
 // database on a worker thread while that thread keeps the windows painted, user input waiting
 // for the run's end (docs/report-run.md). An error stops it where it happens and reaches the
-// caller (the button's handler, which reports it); the window, the database and the files
-// stay as the run left them. Only the preview step is followed by a
-// clean-up whatever happens: once the plug-in is loaded, it is unloaded and the report table
-// is dropped before any error of the preview goes on.
+// caller (the button's handler, which reports it). The criteria are checked before anything
+// is done. A run that does not end in the preview (nothing found, an error) drops its report
+// table and shows the remark box again; the files stay as the run left them. Once the preview
+// plug-in is loaded, it is unloaded and the table dropped before any error of the preview
+// goes on.
 
 #include "ReportEngine.h"
 #include "ReportRunObserver.h"
@@ -57,6 +58,8 @@ private:
     void deletePreviousHandoffFiles();
     void checkParameterFile();
     ReportCriteria criteria() const;
+    void dropTableAfterRun() noexcept;
+    void showRemarkBox();
     void fillHeader();
     void writeHandoffFiles();
     void showPreview();

@@ -1,32 +1,51 @@
 #include "MinimumAmount.h"
 
+#include "Exception.h"
 #include "ReportStatements.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace ReportRules {
 
-bool isMinimumAmount(const QString& text)
+namespace {
+
+std::optional<QString> plainForm(const QString& text)
 {
-    if (isBlank(text))
-        return true;
-    // The server trims blanks only, not tabs or other control characters.
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    const QString number = text.mid(begin, end - begin);
-    static const QRegularExpression shape(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!shape.match(number).hasMatch())
-        return false;
-    // Out of a double's range either way (1e400, 1e-400) the server fails with an overflow.
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
-    return ok && std::isfinite(value);
+    static const QRegularExpression shape(
+        QStringLiteral("^([+-]?)([0-9]{1,3}(?:,[0-9]{3})+|[0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString whole = match.captured(2).remove(u',');
+    const QString fraction = match.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    const QString plain = (match.captured(1) == u"-" ? QStringLiteral("-") : QString())
+        + (whole.isEmpty() ? QStringLiteral("0") : whole) + (fraction.isEmpty() ? QString() : u'.' + fraction);
+    // Beyond a double's range the server cannot convert it.
+    bool converted = false;
+    const double value = QLocale::c().toDouble(plain, &converted);
+    if (!converted || !std::isfinite(value))
+        return std::nullopt;
+    return plain;
+}
+
+}
+
+std::string minimumAmount(const QString& typed)
+{
+    // Full-width forms (an input method's digits, "，", "．", "－") become plain ones.
+    const QString text = trimmed(typed.normalized(QString::NormalizationForm_KC));
+    if (text.isEmpty())
+        return {};
+    if (const std::optional<QString> plain = plainForm(text))
+        return plain->toStdString();
+    throw EConvertError(std::string(MinimumAmountLabel) + "「" + typed.toStdString()
+                        + "」不是金額。請輸入數字，例如 1000、1,000 或 -250.5");
 }
 
 }

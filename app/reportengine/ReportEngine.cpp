@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Exception.h"
 #include "ExeDir.h"
+#include "MinimumAmount.h"
 #include "Field.h"
 #include "ReportFiles.h"
 #include "ReportRunObserver.h"
@@ -28,12 +29,13 @@ ReportEngine::ReportEngine(const ReportDataObjects& objects) : objects_(objects)
 void ReportEngine::readCriteria(const ReportCriteria& criteria)
 {
     values_ = ReportValues{};
+    tableMade_ = false;
     started_ = Clock::now();
     resultLines_.emplace();
     values_.DATEFROM = ReportRules::periodDate(criteria.dateFrom);
     values_.DATETO = ReportRules::periodDate(criteria.dateTo);
     ReportRules::customerRange(criteria.custFrom, criteria.custTo, values_);
-    values_.MINAMOUNT = TextCodec::toCp950(criteria.minimum);
+    values_.MINAMOUNT = ReportRules::minimumAmount(criteria.minimum);
 }
 
 void ReportEngine::buildTable()
@@ -60,6 +62,7 @@ void ReportEngine::createTable()
     values_.TMPTABLE = named.rows.empty() || named.rows[0].empty() || named.rows[0][0].isNull()
         ? std::string()
         : named.rows[0][0].asString();
+    tableMade_ = !values_.TMPTABLE.empty();
     progress(3);
     message(QStringLiteral("CAST") + QString::number(progress_) + QStringLiteral(" ....."));
 }
@@ -143,8 +146,11 @@ void ReportEngine::fillHeader(const std::string& caption, const Variant& remark)
 
 void ReportEngine::dropTable()
 {
+    if (!tableMade_)
+        return;
     phase(ReportPhase::CleanUp);
     request(ReportSql::dropTableIfListed(values_), false);
+    tableMade_ = false;
 }
 
 DataPacket ReportEngine::request(const StatementLines& lines, bool readRows)

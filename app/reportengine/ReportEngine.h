@@ -36,8 +36,8 @@ public:
     ReportRunObserver* observer() const { return observer_; }
 
     // The values of the run from the criteria, and the time of day the table is named after.
-    // A date that is not valid fails with "'%s' is not a valid date"; nothing has been done in
-    // the database then.
+    // A date that is not valid fails with "'%s' is not a valid date", a minimum that is not an
+    // amount with its own message (ReportRules::minimumAmount); nothing has been done then.
     void readCriteria(const ReportCriteria& criteria);
 
     // The report table: created, filled with the period's sales, indexed, the period's returns
@@ -56,8 +56,11 @@ public:
     // executable, and `remark` (null for none).
     void fillHeader(const std::string& caption, const Variant& remark);
 
-    // The report table dropped, when the database still lists it (one request).
+    // The report table dropped, when the database still lists it (one request). Nothing is
+    // asked of the database when this run has made no table, or has dropped it already.
     void dropTable();
+    // Whether this run made its table and has not dropped it.
+    bool tableMade() const { return tableMade_; }
 
     // The values of the last run (the table name among them).
     const ReportValues& values() const { return values_; }
@@ -95,4 +98,5 @@ private:
     ReportRunObserver* observer_ = nullptr;
     // The last value given to the progress (the memo's CAST line shows it).
     int progress_ = 0;
+    bool tableMade_ = false;
 };

@@ -167,13 +167,14 @@ TEST(ReportLoadTest, EightDesksThreeRunsEachInTheSameSecond)
     }
     EXPECT_EQ(names.size(), desks.size() * runsPerDesk) << "every run had a table of its own";
 
-    // Only the runs that found nothing leave their tables, as such a run always does.
+    // No run leaves its table, whether it found something or not.
     std::set<std::string> left;
     const DataPacket rows = db->query(
         "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'", {});
     for (const DataRow& row : rows.rows)
         left.insert(row.at(0).asString());
-    EXPECT_EQ(left, tablesOfNoDataRuns);
+    EXPECT_EQ(left, std::set<std::string>{});
+    EXPECT_FALSE(tablesOfNoDataRuns.empty()) << "the desks include runs that find nothing";
 }
 
 }

@@ -13,6 +13,7 @@
 #include "ReportDataModule.h"
 #include "ReportEngine.h"
 #include "ReportRunObserver.h"
+#include "MinimumAmount.h"
 #include "ReportStatements.h"
 #include "ReportTableRows.h"
 #include "SQLQuery.h"
@@ -133,7 +134,7 @@ ReportValues valuesOf(const ReportCriteria& criteria, const std::string& table)
     v.DATEFROM = ReportRules::periodDate(criteria.dateFrom);
     v.DATETO = ReportRules::periodDate(criteria.dateTo);
     ReportRules::customerRange(criteria.custFrom, criteria.custTo, v);
-    v.MINAMOUNT = TextCodec::toCp950(criteria.minimum);
+    v.MINAMOUNT = ReportRules::minimumAmount(criteria.minimum);
     return v;
 }
 
@@ -510,11 +511,9 @@ TEST_P(ReportMergeTest, NamedCasesGiveTheTableOfTheRowByRowRules)
           sale("C3 ", "Cy", {{"P2", 2.0, 1}})},
          "", "", "0", ""},
         {"a minimum of blanks drops nothing", {giveBack("C2", "Bob", {{"P1", 1.0, 1}})}, "", "", "   ", ""},
-        {"a minimum that is not a number: the server's message",
-         {sale("C1", "Ann", {{"P1", 1.0, 5}}), giveBack("C1", "Ann", {{"P1", 1.0, 1}})}, "", "", "abc",
-         "conversion error from string \"abc\""},
-        {"a minimum that is a quoted condition: a value like any other",
-         {sale("C1", "Ann", {{"P1", 1.0, 5}})}, "", "", "1' OR '1'='1", "conversion error from string"},
+        {"a minimum with thousands separators",
+         {sale("C1", "Ann", {{"P1", 1.0, 5}}), sale("C2", "Bob", {{"P1", 1000.0, 2}}), giveBack("C1", "Ann", {{"P1", 1.0, 1}})},
+         "", "", "1,000", ""},
         {"a sale without a customer code, under the minimum",
          {sale("C1", "Ann", {{"P1", 1.0, 5}}), sale(std::nullopt, "Bob", {{"P1", 1.0, 5}}),
           giveBack("C1", "Ann", {{"P1", 1.0, 1}})},

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "Exception.h"
 #include "ExeDir.h"
 #include "Field.h"
 #include "IniFile.h"
@@ -40,6 +41,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -48,6 +51,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -296,7 +301,7 @@ TEST_P(ReportRunTest, ReportMatchesTheTotalsOfTheFixtureRows)
         if (expected.empty()) {
             ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
             EXPECT_TRUE(form_->isVisible());
-            EXPECT_TRUE(tableExists(tableName())) << "the table stays after the no-data message";
+            EXPECT_FALSE(tableExists(tableName())) << "nothing found: the run drops its table";
             EXPECT_FALSE(fileExists(env_->path("temp.cds")));
             EXPECT_FALSE(fileExists(env_->path("temp2.cds")));
             EXPECT_EQ(form_->bsSkinGauge1->Value(), 3);
@@ -378,30 +383,34 @@ TEST_P(ReportRunTest, FailedPreviewCleansUpAndASecondRunSucceeds)
     EXPECT_EQ(previewCalls().size(), 1u);
 }
 
-// Desks share the server, and a run that found nothing leaves its table: neither a table of
-// another run started in the same second nor one left behind stops a run.
+// Desks share the server, and a desk that crashed leaves its table until the administrator's
+// sweep: neither a table of another run started in the same second nor one left behind stops
+// a run.
 TEST_P(ReportRunTest, TablesOfOtherRunsOfTheSameSecondDoNotStopTheRun)
 {
     insertFixture(*db_, shopFixture());
     const std::string plainName = "TMP_" + clock_.addSecs(1).toString("HHmmss").toStdString();
     db_->execute("CREATE TABLE " + plainName + " (X INTEGER)", {});
-    runReport("", "", "2025/06/01", "2025/06/30");  // nothing in the period: the table stays
+    runReport("", "", "2025/06/01", "2025/06/30");  // nothing in the period: the table goes
     ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
-    const std::string leftByFirstRun = tableName();
-    EXPECT_EQ(leftByFirstRun.rfind(timeOfDayPrefix() + "_", 0), 0u) << leftByFirstRun;
-    EXPECT_LE(leftByFirstRun.size() + 2, 31u) << "the name and its index's fit Firebird's limit";
-    EXPECT_TRUE(tableExists(leftByFirstRun));
+    const std::string ofFirstRun = tableName();
+    EXPECT_EQ(ofFirstRun.rfind(timeOfDayPrefix() + "_", 0), 0u) << ofFirstRun;
+    EXPECT_LE(ofFirstRun.size() + 2, 31u) << "the name and its index's fit Firebird's limit";
+    EXPECT_FALSE(tableExists(ofFirstRun));
+    // What a crashed desk of the same second leaves: a table of the shape of the next name.
+    const std::string leftByCrash = ofFirstRun + "9";
+    db_->execute("CREATE TABLE " + leftByCrash + " (X INTEGER)", {});
 
     // OK again in the same second, in the same program.
     clock_ = clock_.addSecs(-1);
     runReport("", "", "2024/01/01", "2024/12/31");
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_NE(tableName(), leftByFirstRun);
+    EXPECT_NE(tableName(), ofFirstRun);
     EXPECT_EQ(tableName().rfind(timeOfDayPrefix() + "_", 0), 0u) << tableName();
     EXPECT_FALSE(tableExists(tableName()));
     EXPECT_TRUE(tableExists(plainName));
-    EXPECT_TRUE(tableExists(leftByFirstRun));
+    EXPECT_TRUE(tableExists(leftByCrash));
     expectWholeYearOfTheShop();
 }
 
@@ -955,6 +964,128 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsOnASignalWhileTheStartupFailureBoxIsUp)
     }
 }
 
+// What the clerk types and is told, typed as the clerk does: a click into the field, all of
+// it selected, then the keys; Chinese text as the input method hands it over.
+class ClerkInput : public ReportByMouse {
+protected:
+    static void typeInto(QWidget* field, const QString& text)
+    {
+        WindowInput::click(field);
+        WindowInput::keyClick(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            WindowInput::keyClick(Qt::Key_Delete);
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                WindowInput::keyClick(c.toLatin1());
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        }
+    }
+    static void typeDigits(TbsSkinDateEdit* edit, const QString& date)
+    {
+        typeInto(edit->nativeEdit(), QString(date).remove(u'/'));
+    }
+    void pressOk(Tfrmcust_prod& form)
+    {
+        clock_ = clock_.addSecs(1);
+        Clock::set(clock_);
+        shownMessages_.clear();
+        WindowInput::click(form.bsSkinButton1);
+    }
+    static std::string remarkOf(const std::string& headerFile)
+    {
+        const DataPacket header = DatasetFile::load(headerFile);
+        return header.rows.at(0).at(13).isNull() ? std::string("(null)") : header.rows.at(0).at(13).asString();
+    }
+};
+
+// The minimum is read as a clerk writes an amount, and checked before anything is done: a
+// text that is no amount is told at once, naming the field and the text, and changes nothing.
+TEST_P(ClerkInput, TheMinimumIsTakenAsAClerkWritesItAndCheckedBeforeAnything)
+{
+    const Fixture fixture = shopFixture();
+    insertFixture(*db_, fixture);
+    struct Case {
+        QString typed;
+        std::optional<double> minimum;  // none: not an amount
+    };
+    const Case cases[] = {
+        {"-1,000", -1000.0}, {"1,000", 1000.0}, {"-250.5", -250.5}, {QStringLiteral("１２"), 12.0}, {" 45 ", 45.0},
+        {"abc", {}},        {QStringLiteral("一千"), {}}, {"1,5", {}},        {"1e3", {}},
+        {"12,34.5", {}},    {"-", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        env_->writeFile("temp.cds", "previous");
+        Tfrmcust_prod& form = shownForm();
+        typeDigits(form.bsSkinDateEdit1, "2024/01/01");
+        typeDigits(form.bsSkinDateEdit2, "2024/12/31");
+        typeInto(form.bsSkinEdit1, c.typed);
+        ASSERT_EQ(form.bsSkinEdit1->Text(), c.typed);
+        pressOk(form);
+        if (c.minimum) {
+            const std::vector<ReportRow> expected
+                = expectedReport(fixture, {QDate(2024, 1, 1), QDate(2024, 12, 31), "", "", c.minimum});
+            if (expected.empty()) {
+                EXPECT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
+                continue;
+            }
+            ASSERT_TRUE(shownMessages_.empty()) << lastMessage();
+            std::vector<ReportRow> rows = reportRowsOfFile(env_->path("temp.cds"));
+            std::vector<ReportRow> wanted = expected;
+            blankAmbiguousName(rows);
+            blankAmbiguousName(wanted);
+            EXPECT_EQ(describe(rows), describe(wanted));
+            continue;
+        }
+        ASSERT_EQ(shownMessages_.size(), 1u);
+        EXPECT_EQ(lastMessage(), "篩選額度「" + c.typed.toStdString() + "」不是金額。請輸入數字，例如 1000、1,000 或 -250.5.");
+        EXPECT_EQ(reportTablesLeft(), 0) << "nothing done in the database";
+        EXPECT_TRUE(fileExists(env_->path("temp.cds"))) << "the previous report's files are kept";
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.DBMemo1->isVisible()) << "the window is as it was";
+        EXPECT_EQ(form.bsSkinEdit1->Text(), c.typed) << "the text stays for correction";
+    }
+}
+
+// A run that ends without the preview shows the remark box again with the remark it holds:
+// the clerk sees, and can change, what the next report carries.
+TEST_P(ClerkInput, TheRemarkBoxComesBackAfterARunWithoutThePreview)
+{
+    insertFixture(*db_, shopFixture());
+    Tfrmcust_prod& form = shownForm();
+    typeInto(form.DBMemo1, "first");
+    typeDigits(form.bsSkinDateEdit1, "2025/06/01");
+    typeDigits(form.bsSkinDateEdit2, "2025/06/30");
+    pressOk(form);
+    ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
+    ASSERT_TRUE(form.DBMemo1->isVisible()) << "nothing found: the remark box is back";
+    EXPECT_EQ(form.DBMemo1->toPlainText(), "first");
+
+    // An error (no parameter file) ends the next run: the box is back again.
+    std::filesystem::rename(env_->path("Tarnvik.dat"), env_->path("elsewhere.dat"));
+    typeDigits(form.bsSkinDateEdit1, "2024/01/01");
+    typeDigits(form.bsSkinDateEdit2, "2024/12/31");
+    pressOk(form);
+    ASSERT_EQ(shownMessages_.size(), 1u);
+    ASSERT_TRUE(form.DBMemo1->isVisible()) << "an error: the remark box is back";
+    std::filesystem::rename(env_->path("elsewhere.dat"), env_->path("Tarnvik.dat"));
+
+    WindowInput::click(form.DBMemo1);
+    WindowInput::keyClick(Qt::Key_End, Qt::ControlModifier);
+    WindowInput::keyClicks(" more");
+    pressOk(form);
+    ASSERT_TRUE(shownMessages_.empty()) << lastMessage();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(remarkOf(env_->path("temp2.cds")), "first more");
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedded, ClerkInput, ::testing::Values(Engine::Embedded),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
+
 INSTANTIATE_TEST_SUITE_P(Embedded, ReportByMouse, ::testing::Values(Engine::Embedded),
                          [](const auto& info) { return std::string(engineName(info.param)); });
 
@@ -1015,9 +1146,72 @@ TEST_P(ReportRunEmbeddedTest, NullsInReturnRows)
         } else {
             EXPECT_EQ(lastMessage(), c.message);
             EXPECT_TRUE(form_->isVisible());
-            EXPECT_TRUE(tableExists(tableName())) << "a failed build leaves its table";
+            EXPECT_FALSE(tableExists(tableName())) << "a failed build drops its table";
         }
     }
+}
+
+// A run that fails drops its table. When that drop fails too (another program holds the
+// table), the clerk is told what stopped the run, and the drop's failure goes to standard
+// error; the table is left for the administrator's sweep.
+TEST_P(ReportRunEmbeddedTest, ADropThatFailsAfterAFailedRunGoesToStandardError)
+{
+    Fixture f;
+    f.products = {{"P01", std::string("p")}};
+    const QDate d(2024, 5, 1);
+    f.documents = {sale("S1", "A1", "a", d, {{"P01", 1.0, 5}}), giveBack("R1", "A1", "a", d, {{"P01", std::nullopt, 1}})};
+    insertFixture(*db_, f);
+    env_->writeConnection(database_, "", "", "LockTimeout=1\n");
+    newForm();
+
+    DbTestEnvironment other;
+    auto holder = other.connect(database_, Engine::Embedded);
+    ExeDir::setOverride(env_->dir());  // the other environment took the executable's directory
+    struct HoldTheTable : ReportRunObserver {
+        IDbxConnection* held = nullptr;
+        const ReportRun* run = nullptr;
+        std::string error;
+        void phaseStarted(ReportPhase phase) override
+        {
+            if (phase == ReportPhase::MergeReturns && held->beginBulk(error))
+                held->execute("INSERT INTO " + run->values().TMPTABLE + " (CUST_ID) VALUES ('X')", {}, nullptr, error);
+        }
+    } hold;
+    ReportRun run(*form_);
+    hold.held = &holder->driverConnection();
+    hold.run = &run;
+    run.setObserver(&hold);
+    form_->bsSkinDateEdit1->setText("2024/05/01");
+    form_->bsSkinDateEdit2->setText("2024/05/01");
+
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2);
+    std::FILE* log = std::tmpfile();
+    ::dup2(::fileno(log), 2);
+    std::string message;
+    try {
+        run.run();
+    } catch (const Exception& e) {
+        message = e.message();
+    }
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    std::rewind(log);
+    std::string logged;
+    for (int c; (c = std::fgetc(log)) != EOF;)
+        logged += static_cast<char>(c);
+    std::fclose(log);
+
+    EXPECT_TRUE(hold.error.empty()) << hold.error;
+    EXPECT_EQ(message, "Could not convert variant of type (Null) into type (Double)");
+    EXPECT_NE(logged.find("the report table " + run.values().TMPTABLE + " is left in the database: "), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("lock time-out"), std::string::npos) << logged;
+    EXPECT_TRUE(form_->DBMemo1->isVisible());
+    std::string error;
+    hold.held->endBulk(false, error);
+    EXPECT_TRUE(tableExists(run.values().TMPTABLE));
 }
 
 TEST_P(ReportRunEmbeddedTest, BadInput)
@@ -1031,8 +1225,8 @@ TEST_P(ReportRunEmbeddedTest, BadInput)
 
     runReport("", "", y0, y1, "abc");
     ASSERT_EQ(shownMessages_.size(), 1u);
-    EXPECT_NE(lastMessage().find("conversion error"), std::string::npos) << "the server's message: " << lastMessage();
-    EXPECT_TRUE(tableExists(tableName()));
+    EXPECT_NE(lastMessage().find("「abc」"), std::string::npos) << lastMessage();
+    EXPECT_EQ(reportTablesLeft(), 0) << "nothing done in the database";
     EXPECT_TRUE(form_->isVisible());
 
     // A missing parameter file stops the run after the old hand-off files are gone.
@@ -1066,7 +1260,7 @@ TEST_P(ReportRunEmbeddedTest, HandoffIniThatCannotBeWrittenStopsTheRunBeforeTheF
     EXPECT_FALSE(fileExists(env_->path("temp.cds")));
     EXPECT_FALSE(fileExists(env_->path("temp2.cds")));
     EXPECT_TRUE(previewCalls().empty());
-    EXPECT_TRUE(tableExists(tableName())) << "no clean-up before the preview step";
+    EXPECT_FALSE(tableExists(tableName())) << "a run that fails drops its table";
 }
 
 TEST_P(ReportRunEmbeddedTest, WorkDirectoryThatCannotBeMadeStopsTheRunWithItsName)
@@ -1359,7 +1553,8 @@ TEST_P(ReportRunServerRestartTest, OkWorksAgainOnceTheServerIsBack)
     const QString year[] = {"2024/01/01", "2024/12/31"};
     runReport("", "", "2025/06/01", "2025/06/30");  // nothing found: the window stays
     ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
-    const std::string leftByFirstRun = tableName();
+    const std::string ofFirstRun = tableName();
+    EXPECT_FALSE(tableExists(ofFirstRun)) << "nothing found: the run dropped its table";
 
     // The server restarts between two runs: the next OK connects again and the run succeeds.
     restartServer();
@@ -1367,7 +1562,6 @@ TEST_P(ReportRunServerRestartTest, OkWorksAgainOnceTheServerIsBack)
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_FALSE(tableExists(tableName()));
-    EXPECT_TRUE(tableExists(leftByFirstRun));
     expectWholeYearOfTheShop();
 }
 

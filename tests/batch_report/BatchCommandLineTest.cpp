@@ -35,10 +35,10 @@ TEST(BatchCommandLine, DatesAndCriteriaAsTheWindowHoldsThem)
     }
 
     BatchOptions options = parse({"--from", "today", "--to", "today", "--cust-from", " A001 ", "--cust-to", "B9",
-                                  "--minimum", " 1e3 ", "--remark", "許功蓋", "--xlsx", "r.xlsx", "--csv", "r.csv"});
+                                  "--minimum", " 1,000 ", "--remark", "許功蓋", "--xlsx", "r.xlsx", "--csv", "r.csv"});
     EXPECT_EQ(options.criteria.custFrom, QStringLiteral(" A001 ")) << "codes as typed, blanks kept";
     EXPECT_EQ(options.criteria.custTo, QStringLiteral("B9"));
-    EXPECT_EQ(options.criteria.minimum, QStringLiteral(" 1e3 "));
+    EXPECT_EQ(options.criteria.minimum, QStringLiteral(" 1,000 "));
     EXPECT_EQ(options.remark, QStringLiteral("許功蓋"));
     EXPECT_TRUE(options.pdf.isEmpty());
     EXPECT_EQ(options.xlsx, QStringLiteral("r.xlsx"));
@@ -65,7 +65,7 @@ TEST(BatchCommandLine, WrongCommandLinesNameWhatIsWrong)
         {{"--from", "2026/01-02", "--to", "today", "--pdf", "a.pdf"}, "2026/01-02"},
         {{"--from", "tomorrow", "--to", "today", "--pdf", "a.pdf"}, "tomorrow"},
         {period + QStringList{"--minimum", "abc", "--pdf", "a.pdf"}, "--minimum abc"},
-        {period + QStringList{"--minimum", "1,000", "--pdf", "a.pdf"}, "1,000"},
+        {period + QStringList{"--minimum", "1,5", "--pdf", "a.pdf"}, "--minimum 1,5"},
         {period + QStringList{"--minimum", "5'", "--pdf", "a.pdf"}, "5'"},
         {period + QStringList{"--pdf", "a.pdf", "--pdf", "b.pdf"}, "--pdf"},
         {period + QStringList{"--pdf", "same", "--csv", "./same"}, "--csv"},

@@ -345,10 +345,10 @@ TEST_P(BatchReportEmbeddedTest, ExitStatusesAndTheirMessages)
     const QStringList year = {"--from", "2024/01/01", "--to", "2024/12/31"};
     const Case cases[] = {
         {"nothing in the period", {"--from", "2025-06-01", "--to", "2025-06-30", "--xlsx", xlsx}, 3, "查無符合資料"},
-        {"everyone under the minimum", year + QStringList{"--minimum", "1e6", "--xlsx", xlsx}, 3, "查無符合資料"},
+        {"everyone under the minimum", year + QStringList{"--minimum", "1,000,000", "--xlsx", xlsx}, 3, "查無符合資料"},
         {"a month 13", {"--from", "2026/13/01", "--to", "2026/12/31", "--xlsx", xlsx}, 2, "日期不存在：--from 2026/13/01"},
         {"30 February", {"--from", "2026/02/01", "--to", "2026/02/30", "--xlsx", xlsx}, 2, "日期不存在：--to 2026/02/30"},
-        {"a minimum that is no number", year + QStringList{"--minimum", "abc", "--xlsx", xlsx}, 2, "最低金額不是數字"},
+        {"a minimum that is no number", year + QStringList{"--minimum", "abc", "--xlsx", xlsx}, 2, "篩選額度「abc」不是金額"},
         {"no output", year, 2, "沒有指定輸出檔"},
         {"a folder that is not there", year + QStringList{"--xlsx", outPath("missing/r.xlsx")}, 2, "無法寫出報表"},
         {"an unknown option", year + QStringList{"--xslx", xlsx}, 2, "不認得的選項：--xslx"},

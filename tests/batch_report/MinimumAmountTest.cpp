@@ -1,40 +1,84 @@
-// The minimum amount the batch command takes is the one the database takes: for each text,
-// the engine's rule agrees with the server's own conversion in the run's statement.
+// The minimum amount as a clerk writes it, the same rule for the window and the batch
+// command: its plain form goes into the run's statement, where the server must take it; a
+// text that is no amount is refused before anything is done.
 
 #include "DbTestSupport.h"
+#include "Exception.h"
 #include "MinimumAmount.h"
 #include "ReportStatements.h"
-#include "TextCodec.h"
 
 #include <gtest/gtest.h>
 
-TEST(MinimumAmount, AgreesWithTheServersConversion)
+#include <optional>
+
+TEST(MinimumAmount, PlainFormsTheServerTakesAndTextsThatAreNoAmount)
 {
     DbTestEnvironment env;
     auto db = env.connect(env.createDatabase(Engine::Embedded, "minimum.fdb"), Engine::Embedded);
     db->execute("CREATE TABLE T (CUST_ID VARCHAR(15), U_PRICE DOUBLE PRECISION, QTY DOUBLE PRECISION)", {});
-    db->execute("INSERT INTO T VALUES ('A', 2, 3)", {});
-    const char* texts[] = {"12.5", " 12.5 ", "+5",  "-5",   ".5",    "5.",   "-.5",  "1e3",  "1E+3",   "1.e3",
-                           "00012", "1e308", "1e",  "e3",   ".e3",   ".",    "+",    "- 5",  "abc",    "5 5",
-                           "0x10", "1,000", "\t5", "5\t",  "1.2.3", "1d3",  "Inf",  "NaN",  "12abc",  "1e3.5",
-                           "1e400", "1.8e308", "1e-400", "5'", "１２", "1e+"};
-    for (const char* text : texts) {
-        bool serverTakesIt = true;
-        try {
-            // The run's statement for the customers under the minimum (ReportSql), on a table of
-            // the run's shape.
-            ReportValues values;
-            values.TMPTABLE = "T";
-            values.MINAMOUNT = TextCodec::utf8ToCp950(text);
-            std::string sql;
-            for (const std::string& line : ReportSql::customersUnderMinimum(values))
-                sql += line + "\r\n";
-            db->query(sql, {});
-        } catch (const std::exception&) {
-            serverTakesIt = false;
+    db->execute("INSERT INTO T VALUES ('A', 2, 3)", {});  // an amount of 6
+    struct Case {
+        const char* typed;
+        std::optional<std::string> plain;  // none: not an amount
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"1000", "1000"},
+        {"1,000", "1000"},
+        {"1,234,567.89", "1234567.89"},
+        {" -250.5 ", "-250.5"},
+        {"+5", "5"},
+        {".5", "0.5"},
+        {"-.5", "-0.5"},
+        {"5.", "5"},
+        {"007", "007"},
+        {"１，０００", "1000"},   // full-width, as an input method gives them
+        {"－３．５", "-3.5"},
+        {"abc", std::nullopt},
+        {"一千", std::nullopt},
+        {"1,5", std::nullopt},     // a decimal comma is no thousands separator
+        {"12,34", std::nullopt},
+        {"1,0000", std::nullopt},
+        {",100", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"5 5", std::nullopt},
+        {"5'", std::nullopt},
+        {"0x10", std::nullopt},
+        {"Inf", std::nullopt},
+        {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+         std::nullopt},  // beyond a double's range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        if (!c.plain) {
+            try {
+                ReportRules::minimumAmount(typed);
+                ADD_FAILURE() << "taken";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.message(), std::string("篩選額度「") + c.typed + "」不是金額。請輸入數字，例如 1000、1,000 或 -250.5");
+            }
+            continue;
         }
-        EXPECT_EQ(ReportRules::isMinimumAmount(QString::fromUtf8(text)), serverTakesIt) << "[" << text << "]";
+        const std::string plain = ReportRules::minimumAmount(typed);
+        EXPECT_EQ(plain, *c.plain);
+        if (plain.empty())
+            continue;
+        // The run's statement for the customers under the minimum, on a table of its shape.
+        ReportValues values;
+        values.TMPTABLE = "T";
+        values.MINAMOUNT = plain;
+        std::string sql;
+        for (const std::string& line : ReportSql::customersUnderMinimum(values))
+            sql += line + "\r\n";
+        const DataPacket under = db->query(sql, {});
+        EXPECT_EQ(under.rows.size(), std::stod(plain) > 6 ? 1u : 0u);
     }
-    EXPECT_TRUE(ReportRules::isMinimumAmount(QStringLiteral("   "))) << "blank: no minimum";
-    EXPECT_TRUE(ReportRules::isMinimumAmount(QString()));
 }

@@ -97,8 +97,11 @@ BatchOptions parse(const QStringList& arguments, QDate today)
     options.criteria.custFrom = value("--cust-from");
     options.criteria.custTo = value("--cust-to");
     options.criteria.minimum = value("--minimum");
-    if (!ReportRules::isMinimumAmount(options.criteria.minimum))
-        wrong(QStringLiteral("最低金額不是數字：--minimum %1。").arg(options.criteria.minimum));
+    try {
+        ReportRules::minimumAmount(options.criteria.minimum);
+    } catch (const Exception& notAnAmount) {
+        wrong(QStringLiteral("%1（選項 --minimum %2）。").arg(QString::fromUtf8(notAnAmount.message()), options.criteria.minimum));
+    }
     options.remark = value("--remark");
     options.pdf = value("--pdf");
     options.xlsx = value("--xlsx");
