@@ -29,8 +29,15 @@ int runProgram()
 
     std::unique_ptr<Tfrmcust_prod> created;
     const int startupResult = TApplication::instance().startup([&] {
-        created = std::make_unique<Tfrmcust_prod>();
-        createStartupLookupDialog(*created);
+        try {
+            created = std::make_unique<Tfrmcust_prod>();
+            createStartupLookupDialog(*created);
+        } catch (...) {
+            // A connection that reached the server may have let the client library put its
+            // handlers in front of ours: a signal while the failure box is up is ours too.
+            terminationSignals.reclaim();
+            throw;
+        }
     });
     if (startupResult != 0)
         return startupResult;

@@ -17,6 +17,7 @@
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "VirtualDisplay.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinEdit.h"
 #include "Tfrmcust_prod.h"
@@ -27,7 +28,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstring>
@@ -61,104 +61,6 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-// An X server of the test's own, the tools that act on it, and the close request a window
-// manager sends.
-class TestDisplay {
-public:
-    TestDisplay()
-    {
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (server_.waitForStarted(10000) && server_.waitForReadyRead(10000))
-            name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-        if (!name_.isEmpty())
-            connection_ = xcb_connect(name_.toLatin1().constData(), nullptr);
-    }
-    ~TestDisplay()
-    {
-        if (connection_)
-            xcb_disconnect(connection_);
-        server_.terminate();
-        if (!server_.waitForFinished(5000)) {
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
-    bool ready() const { return connection_ && !xcb_connection_has_error(connection_); }
-
-    QString xdotool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), name_);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(20000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-    void clickAt(QPoint p) const
-    {
-        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("sleep"),
-                 QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1")});
-    }
-    // The visible windows of a process, in the order the X server lists them.
-    QStringList windowsOf(const QProcess& program) const
-    {
-        const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                     QString::number(program.processId())});
-        return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
-    }
-    QPoint topLeftOf(const QString& window) const
-    {
-        QPoint p;
-        for (const QString& line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split('\n')) {
-            if (line.startsWith(QLatin1String("X=")))
-                p.setX(line.mid(2).toInt());
-            else if (line.startsWith(QLatin1String("Y=")))
-                p.setY(line.mid(2).toInt());
-        }
-        return p;
-    }
-    // What a window manager sends for the close box or Alt+F4: WM_PROTOCOLS with
-    // WM_DELETE_WINDOW, a client message to the window.
-    void requestClose(const QString& window) const
-    {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window.toUInt();
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, false, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(connection_);
-    }
-    QProcessEnvironment programEnvironment(const std::string& home) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), name_);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("none"));
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home + "/.config"));
-        return environment;
-    }
-
-private:
-    xcb_atom_t atom(const char* name) const
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
-    QProcess server_;
-    QString name_;
-    xcb_connection_t* connection_ = nullptr;
-};
 
 // A copy of the built program in an executable's directory of its own, with the real preview
 // plug-in and template, reaching the test server through the relay.
@@ -172,7 +74,7 @@ protected:
                 GTEST_SKIP() << tool << " is not installed";
         if (!findTestServer())
             GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
-        display_ = std::make_unique<TestDisplay>();
+        display_ = std::make_unique<VirtualDisplay>();
         ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
 
         env_ = std::make_unique<DbTestEnvironment>();
@@ -231,7 +133,7 @@ protected:
     {
         relay_->setHold(1000ms);
         const long long before = relay_->clientPackets();
-        display_->clickAt(display_->topLeftOf(window_) + ok_);
+        display_->clickAt(display_->geometryOf(window_).topLeft() + ok_);
         ASSERT_TRUE(waitUntil([&] { return relay_->clientPackets() >= before + packet; }, 30s)) << "the run sent nothing";
         QTest::qWait(300);
         display_->requestClose(window_);
@@ -277,7 +179,7 @@ protected:
         }
     }
 
-    std::unique_ptr<TestDisplay> display_;
+    std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<DbTestEnvironment> env_;
     std::string database_;
     std::unique_ptr<TSQLConnection> db_;
@@ -332,7 +234,7 @@ TEST_F(ProgramUnderX, OkWithADateEditHoldingNoDateRunsNothing)
 {
     insertFixture(*db_, salesOfToday());
     start();
-    const QPoint corner = display_->topLeftOf(window_);
+    const QPoint corner = display_->geometryOf(window_).topLeft();
     // A click in the last customer code; Tab then enters the first date edit.
     display_->clickAt(corner + cust2_);
     QTest::qWait(300);

@@ -36,6 +36,7 @@
 #include "TSpeedButton.h"
 #include "TwwDBGrid.h"
 #include "PaintRecorder.h"
+#include "VirtualDisplay.h"
 #include "WindowInput.h"
 
 #include <QApplication>
@@ -678,89 +679,6 @@ TEST_P(ReportByMouse, OkPressedAndDraggedOffRunsNothingAndComesUp)
     EXPECT_FALSE(fileExists(env_->path("temp.cds")));
 }
 
-namespace {
-
-// A virtual X server of its own, on the first free display.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (server_.waitForStarted(10000) && server_.waitForReadyRead(10000))
-            name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-    }
-    ~VirtualDisplay()
-    {
-        server_.terminate();
-        if (!server_.waitForFinished(5000)) {
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
-    const QString& name() const { return name_; }
-
-    // Runs xdotool on this display; its standard output.
-    QString xdotool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), name_);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(20000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-    void clickAt(QPoint p) const
-    {
-        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("sleep"),
-                 QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(200);  // the program's turn
-    }
-    // The first visible window of that process, waited for; empty when none came.
-    QString windowOf(const QProcess& program) const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--pid"), QString::number(program.processId())})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-    // The window's place and size on the screen.
-    QRect geometryOf(const QString& window) const
-    {
-        QRect geometry;
-        for (const QString& line :
-             xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split('\n')) {
-            const int value = line.section(QLatin1Char('='), 1).toInt();
-            if (line.startsWith(QLatin1String("X=")))
-                geometry.moveLeft(value);
-            else if (line.startsWith(QLatin1String("Y=")))
-                geometry.moveTop(value);
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                geometry.setWidth(value);
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                geometry.setHeight(value);
-        }
-        return geometry;
-    }
-    // The environment of the built program on this display, with a home of the test's own.
-    QProcessEnvironment programEnvironment(const std::string& home) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), name_);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("none"));
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home + "/.config"));
-        return environment;
-    }
-
-private:
-    QProcess server_;
-    QString name_;
-};
-
-}  // namespace
 
 // The built program on an X server, driven by the real pointer (xdotool): both dates picked in
 // their calendars, then OK. The positions come from the same window built here.
@@ -824,14 +742,14 @@ TEST_P(ReportByMouse, TheBuiltProgramOnAnXServerTakesTheDatesPickedWithThePointe
     ASSERT_EQ(geometry.size(), windowSize) << "the window as built here";
 
     for (const DatePick& pick : {from, to}) {
-        display.clickAt(corner + pick.button);
+        display.clickAt(corner + pick.button, 200);
         for (int i = 0; i < std::abs(pick.yearSteps); ++i)
-            display.clickAt(corner + pick.yearButton);
+            display.clickAt(corner + pick.yearButton, 200);
         for (int i = 0; i < std::abs(pick.monthSteps); ++i)
-            display.clickAt(corner + pick.monthButton);
-        display.clickAt(corner + pick.day);
+            display.clickAt(corner + pick.monthButton, 200);
+        display.clickAt(corner + pick.day, 200);
     }
-    display.clickAt(corner + ok);
+    display.clickAt(corner + ok, 200);
     // A successful run closes the window, and the program ends.
     const bool finished = program.state() == QProcess::NotRunning || program.waitForFinished(60000);
     if (!finished)
@@ -899,7 +817,7 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsCleanlyOnEachSignalWhateverWindowIsOpen
                 ASSERT_FALSE(window.isEmpty()) << what << ": no window";
                 QTest::qWait(300);
                 const QPoint corner = display.geometryOf(window).topLeft();
-                display.clickAt(corner + opener.click);
+                display.clickAt(corner + opener.click, 200);
                 QTest::qWait(300);
                 // The dialog and the box are windows of their own; the drop-down is a pop-up.
                 if (std::string(opener.window) != "date drop-down") {
