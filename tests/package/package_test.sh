@@ -222,16 +222,21 @@ run_program() {
   as_nobody "$1" "$ROOT/usr/bin/cust_prod"
   "${NOBODY[@]}" >"$WORK/program.out" 2>"$WORK/program.err" &
   PROGRAM_PID=$!
-  local window=
+  press_ok_when_shown "$WORK/program.err" "the main window"
+}
+
+# Waits for the main window of the program just started, then presses OK with the keyboard:
+# the focus starts in CUST1, six Tabs reach OK, Space presses it.
+press_ok_when_shown() {
+  local errors=$1 what=$2 window=
   for _ in $(seq 300); do
     window=$(windows_titled '客戶區間商品數量表' | head -n1)
     [ -n "$window" ] && break
     sleep 0.2
   done
-  [ -n "$window" ] || { cat "$WORK/program.err"; fail "the main window did not appear"; }
+  [ -n "$window" ] || { cat "$errors"; fail "$what did not appear"; }
   sleep 1
   xdotool windowfocus --sync "$window"
-  # Focus starts in CUST1; six Tabs reach OK, Space presses it.
   xdotool key --delay 100 Tab Tab Tab Tab Tab Tab space
 }
 
@@ -292,16 +297,7 @@ mkdir -p "$ROOT_HOME" "$WORK/fblock-root"
 env -i PATH=/usr/bin:/bin HOME="$ROOT_HOME" FIREBIRD_LOCK="$WORK/fblock-root" DISPLAY=":$DISPLAY_NUMBER" \
   "$ROOT/usr/bin/cust_prod" >"$WORK/root.out" 2>"$WORK/root.err" &
 PROGRAM_PID=$!
-window=
-for _ in $(seq 300); do
-  window=$(windows_titled '客戶區間商品數量表' | head -n1)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { cat "$WORK/root.err"; fail "root's main window did not appear"; }
-sleep 1
-xdotool windowfocus --sync "$window"
-xdotool key --delay 100 Tab Tab Tab Tab Tab Tab space
+press_ok_when_shown "$WORK/root.err" "root's main window"
 timeout 120 tail --pid="$PROGRAM_PID" -f /dev/null || fail "root's program did not end after the report"
 status=0
 wait "$PROGRAM_PID" || status=$?
