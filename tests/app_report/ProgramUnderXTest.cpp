@@ -17,6 +17,7 @@
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "TestQtApp.h"
 #include "VirtualDisplay.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinEdit.h"
@@ -39,17 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QApplication& testApplication()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
-    static int argc = 1;
-    static char name[] = "app_report_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's test input devices are torn down at exit and must not outlive it.
-    return *new QApplication(argc, argv);
-}
-
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -68,7 +58,7 @@ class ProgramUnderX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testApplication();
+        testQtApp();
         for (const char* tool : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";

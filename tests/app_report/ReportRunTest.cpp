@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "TestQtApp.h"
 #include "Exception.h"
 #include "ExeDir.h"
 #include "Field.h"
@@ -63,17 +64,6 @@
 namespace {
 
 const QString noDataMessage = QStringLiteral("查無符合資料,請重新查詢...");
-
-QApplication& qtApp()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
-    static int argc = 1;
-    static char name[] = "app_report_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's test input devices are torn down at exit and must not outlive it.
-    return *new QApplication(argc, argv);
-}
 
 std::string big5(const char* utf8)
 {
@@ -145,7 +135,7 @@ class ReportRunTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        qtApp();
+        testQtApp();
         if (GetParam() == Engine::Server && !findTestServer())
             GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
         env_ = std::make_unique<DbTestEnvironment>();

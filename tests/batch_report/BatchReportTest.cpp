@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "TestQtApp.h"
 #include "Field.h"
 #include "MessageBox.h"
 #include "TbsSkinButton.h"
@@ -32,17 +33,6 @@
 #include <filesystem>
 
 namespace {
-
-QApplication& qtApp()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
-    static int argc = 1;
-    static char name[] = "batch_report_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's test input devices are torn down at exit and must not outlive it.
-    return *new QApplication(argc, argv);
-}
 
 std::string big5(const char* utf8)
 {
@@ -173,7 +163,7 @@ class BatchReportTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        qtApp();
+        testQtApp();
         if (GetParam() == Engine::Server && !findTestServer())
             GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
         env_ = std::make_unique<DbTestEnvironment>();
