@@ -70,8 +70,7 @@ void* loadPreviewLibrary()
 
 ReportRun::ReportRun(Tfrmcust_prod& form)
     : form_(form), progress_(form),
-      engine_(ReportDataObjects{form.SQLQuery1, form.SQLQuery2, form.SQLQuery3, form.ClientDataSet1, form.CDS,
-                                form.CDS_Param})
+      engine_(ReportDataObjects{form.SQLQuery1, form.ClientDataSet1, form.CDS, form.CDS_Param})
 {
     engine_.setObserver(&progress_);
 }

@@ -249,48 +249,34 @@ void PreviewWindow::print()
 
 void PreviewWindow::exportPdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("匯出 PDF"), suggestedPath(QStringLiteral(".pdf")),
-                                                QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    try {
-        PdfExport::writePdf(document_, path);
-        status_->setText(QStringLiteral("已匯出 PDF：%1").arg(QDir::toNativeSeparators(path)));
-    } catch (const Exception& e) {
-        ErrorBox::show(this, QStringLiteral("無法匯出 PDF。\n\n%1").arg(QString::fromStdString(e.message())));
-    }
+    exportTo(QStringLiteral("PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+             [this](const QString& path) { PdfExport::writePdf(document_, path); });
 }
 
 void PreviewWindow::exportCsv()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("匯出 CSV"), suggestedPath(QStringLiteral(".csv")),
-                                                QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        path += QStringLiteral(".csv");
-    try {
-        CsvExport::writeCsv(document_, path);
-        status_->setText(QStringLiteral("已匯出 CSV：%1").arg(QDir::toNativeSeparators(path)));
-    } catch (const Exception& e) {
-        ErrorBox::show(this, QStringLiteral("無法匯出 CSV。\n\n%1").arg(QString::fromStdString(e.message())));
-    }
+    exportTo(QStringLiteral("CSV"), QStringLiteral(".csv"), QStringLiteral("CSV (*.csv)"),
+             [this](const QString& path) { CsvExport::writeCsv(document_, path); });
 }
 
 void PreviewWindow::exportXlsx()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("匯出 Excel"), suggestedPath(QStringLiteral(".xlsx")),
-                                                QStringLiteral("Excel 活頁簿 (*.xlsx)"));
+    exportTo(QStringLiteral("Excel"), QStringLiteral(".xlsx"), QStringLiteral("Excel 活頁簿 (*.xlsx)"),
+             [this](const QString& path) { XlsxExport::writeXlsx(document_, path); });
+}
+
+void PreviewWindow::exportTo(const QString& kind, const QString& suffix, const QString& filter,
+                             const std::function<void(const QString&)>& write)
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("匯出 ") + kind, suggestedPath(suffix), filter);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
     try {
-        XlsxExport::writeXlsx(document_, path);
-        status_->setText(QStringLiteral("已匯出 Excel：%1").arg(QDir::toNativeSeparators(path)));
+        write(path);
+        status_->setText(QStringLiteral("已匯出 %1：%2").arg(kind, QDir::toNativeSeparators(path)));
     } catch (const Exception& e) {
-        ErrorBox::show(this, QStringLiteral("無法匯出 Excel。\n\n%1").arg(QString::fromStdString(e.message())));
+        ErrorBox::show(this, QStringLiteral("無法匯出 %1。\n\n%2").arg(kind, QString::fromStdString(e.message())));
     }
 }

@@ -10,6 +10,7 @@
 #include "PageView.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QListView;
@@ -31,6 +32,10 @@ public:
     void exportPdf();
     void exportXlsx();
     void exportCsv();
+    // The save dialog for one kind of file, the suffix added when missing, then `write`;
+    // the outcome in the status bar, a failure in the error box.
+    void exportTo(const QString& kind, const QString& suffix, const QString& filter,
+                  const std::function<void(const QString&)>& write);
 
 private:
     void buildToolBar(class QToolBar* bar);

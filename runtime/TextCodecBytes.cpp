@@ -46,32 +46,29 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
     return out;
 }
 
+// Text of plain ASCII reads the same in both encodings.
+bool isAscii(std::string_view bytes)
+{
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
 }
 
 namespace TextCodec {
 
 std::string cp950ToUtf8(std::string_view bytes)
 {
-    bool ascii = true;
-    for (unsigned char c : bytes)
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(bytes))
         return std::string(bytes);
     return convert("UTF-8", "CP950", bytes, "\xEF\xBF\xBD");
 }
 
 std::string utf8ToCp950(std::string_view utf8)
 {
-    bool ascii = true;
-    for (unsigned char c : utf8)
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(utf8))
         return std::string(utf8);
     return convert("CP950", "UTF-8", utf8, "?");
 }

@@ -6,15 +6,9 @@
 
 ReportDataModule::ReportDataModule(TSQLConnection& connection, TComponent* owner) : TComponent(owner)
 {
-    auto query = [&](const char* name) {
-        auto* q = new TSQLQuery(this);
-        q->setName(name);
-        q->setSQLConnection(&connection);
-        return q;
-    };
-    objects_.bulk = query("SQLQuery1");
-    objects_.change = query("SQLQuery2");
-    objects_.lookUp = query("SQLQuery3");
+    objects_.bulk = new TSQLQuery(this);
+    objects_.bulk->setName("SQLQuery1");
+    objects_.bulk->setSQLConnection(&connection);
     provider_ = new TDataSetProvider(this);
     provider_->setName("DataSetProvider1");
     provider_->setOptions(poAllowCommandText);

@@ -1,7 +1,8 @@
 #pragma once
 // The data objects a report run works with. The main window hands over its own (SQLQuery1,
-// SQLQuery2, SQLQuery3, ClientDataSet1 behind DataSetProvider1, CDS, CDS_Param);
-// ReportDataModule makes a set wired the same way for a run without a window.
+// ClientDataSet1 behind DataSetProvider1, CDS, CDS_Param; the merge and the minimum that used
+// SQLQuery2 and SQLQuery3 row by row are one request each); ReportDataModule makes a set
+// wired the same way for a run without a window.
 
 class TClientDataSet;
 class TSQLQuery;
@@ -10,8 +11,6 @@ struct ReportDataObjects {
     TSQLQuery* bulk = nullptr;           // the bulk statements and the final check; its connection
                                          // runs the requests the run builds (create, merge,
                                          // minimum, clean-up)
-    TSQLQuery* change = nullptr;         // closed when the table is built (the run's steps that
-    TSQLQuery* lookUp = nullptr;         // went row by row are one request each now)
     TClientDataSet* result = nullptr;    // the result, through a provider on `bulk`
     TClientDataSet* header = nullptr;    // the header record
     TClientDataSet* parameters = nullptr; // the parameter file

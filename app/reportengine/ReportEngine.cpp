@@ -48,7 +48,6 @@ void ReportEngine::buildTable()
     mergeReturns();
     applyMinimum();
     objects_.bulk->close();
-    objects_.change->close();
 }
 
 void ReportEngine::createTable()

@@ -41,7 +41,7 @@ public:
     void readCriteria(const ReportCriteria& criteria);
 
     // The report table: created, filled with the period's sales, indexed, the period's returns
-    // merged, the customers under the minimum removed. The bulk and change queries are closed
+    // merged, the customers under the minimum removed. The bulk query is closed
     // at the end. The merge and the minimum are one request each, which the server does as one
     // unit: when either fails, the table is as it was before that step.
     void buildTable();
