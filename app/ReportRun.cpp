@@ -213,7 +213,8 @@ void ReportRun::fillHeader()
     // Text still pending in the remark memo belongs to the remark.
     if (isEditingState(remark.state()))
         remark.dataEvent(TDataEvent::UpdateRecord);
-    engine_.fillHeader(TextCodec::toCp950(form_.windowTitle()), remark.field(0)->value());
+    engine_.fillHeader(TextCodec::toCp950(form_.windowTitle()), remark.field(0)->value(),
+                       ReportFiles::findIgnoringCase(ExeDir::path(), ReportFiles::ParameterFileOtherSpelling));
     // Closing discards the remark's unposted record: the next run starts without one.
     remark.close();
 }

@@ -9,7 +9,7 @@
 #include "Clock.h"
 #include "MessageBox.h"
 #include "ReportRun.h"
-#include "ReportStatements.h"
+#include "ReportServerBlocks.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinDateEdit.h"
 #include "TextCodec.h"

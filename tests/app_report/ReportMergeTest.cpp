@@ -14,6 +14,7 @@
 #include "ReportEngine.h"
 #include "ReportRunObserver.h"
 #include "MinimumAmount.h"
+#include "ReportRules.h"
 #include "ReportStatements.h"
 #include "ReportTableRows.h"
 #include "SQLQuery.h"

@@ -18,7 +18,7 @@
 #include "PrivateFirebirdServer.h"
 #include "ReportRun.h"
 #include "ReportRunObserver.h"
-#include "ReportStatements.h"
+#include "ReportServerBlocks.h"
 #include "SQLQuery.h"
 #include "TcpRelay.h"
 #include "TbsSkinButton.h"

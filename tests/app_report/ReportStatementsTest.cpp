@@ -2,7 +2,8 @@
 
 #include "Exception.h"
 #include "ReportFiles.h"
-#include "ReportStatements.h"
+#include "ReportRules.h"
+#include "ReportServerBlocks.h"
 #include "TextCodec.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "DbTestSupport.h"
 #include "Exception.h"
 #include "MinimumAmount.h"
+#include "ReportRules.h"
 #include "ReportStatements.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,8 @@
 #include "Exception.h"
 #include "ExeDir.h"
 #include "ReportFiles.h"
-#include "ReportStatements.h"
+#include "ReportRules.h"
+#include "ReportServerBlocks.h"
 #include "TextCodec.h"
 #include "WorkDir.h"
 

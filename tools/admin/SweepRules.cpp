@@ -1,6 +1,6 @@
 #include "SweepRules.h"
 
-#include "ReportStatements.h"
+#include "ReportServerBlocks.h"
 
 #include <algorithm>
 #include <cctype>

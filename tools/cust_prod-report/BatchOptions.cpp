@@ -3,7 +3,7 @@
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "MinimumAmount.h"
-#include "ReportStatements.h"
+#include "ReportRules.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -133,7 +133,8 @@ private:
             }
             engine_->fetchResult();
             engine_->fillHeader(TextCodec::toCp950(BatchReport::caption),
-                                options_.remark.isEmpty() ? Variant::null() : Variant(TextCodec::toCp950(options_.remark)));
+                                options_.remark.isEmpty() ? Variant::null() : Variant(TextCodec::toCp950(options_.remark)),
+                                ReportFiles::findIgnoringCase(ExeDir::path(), ReportFiles::ParameterFileOtherSpelling));
         } catch (const Exception&) {
             throw afterFailure(QStringLiteral("報表產生失敗。"), std::current_exception());
         }

@@ -1,7 +1,7 @@
 #include "MinimumAmount.h"
 
 #include "Exception.h"
-#include "ReportStatements.h"
+#include "ReportRules.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -3,11 +3,11 @@
 #include "ClientDataSet.h"
 #include "Clock.h"
 #include "Exception.h"
-#include "ExeDir.h"
 #include "MinimumAmount.h"
 #include "Field.h"
 #include "ReportFiles.h"
 #include "ReportRunObserver.h"
+#include "ReportServerBlocks.h"
 #include "SQLConnection.h"
 #include "SQLQuery.h"
 #include "TextCodec.h"
@@ -117,7 +117,8 @@ void ReportEngine::fetchResult()
     message(QStringLiteral("報表模組載入中..."));
 }
 
-void ReportEngine::fillHeader(const std::string& caption, const Variant& remark)
+void ReportEngine::fillHeader(const std::string& caption, const Variant& remark,
+                              const std::string& parameterFile)
 {
     TClientDataSet& header = *objects_.header;
     if (!header.active()) {
@@ -136,7 +137,7 @@ void ReportEngine::fillHeader(const std::string& caption, const Variant& remark)
     header.field(0)->setValue(Variant(caption));
     header.field(1)->setValue(Variant(ReportRules::periodText(values_)));
     TClientDataSet& parameters = *objects_.parameters;
-    parameters.loadFromFile(ReportFiles::findIgnoringCase(ExeDir::path(), ReportFiles::ParameterFileOtherSpelling));
+    parameters.loadFromFile(parameterFile);
     parameters.open();
     header.field(titleField)->setValue(Variant(parameters.fieldByName("REP_TITLE")->asString()));
     header.field(remarkField)->setValue(remark);

@@ -12,7 +12,7 @@
 #include "DataPacket.h"
 #include "ReportCriteria.h"
 #include "ReportDataObjects.h"
-#include "ReportStatements.h"
+#include "ReportRules.h"
 
 #include <QDateTime>
 
@@ -52,9 +52,10 @@ public:
     // The result, grouped and ordered, into the result dataset.
     void fetchResult();
 
-    // The header record: `caption`, the period, the title from the parameter file beside the
-    // executable, and `remark` (null for none).
-    void fillHeader(const std::string& caption, const Variant& remark);
+    // The header record: `caption`, the period, the title from the parameter file at
+    // `parameterFile` (the caller knows where its installation keeps it), and `remark` (null
+    // for none).
+    void fillHeader(const std::string& caption, const Variant& remark, const std::string& parameterFile);
 
     // The report table dropped, when the database still lists it (one request). Nothing is
     // asked of the database when this run has made no table, or has dropped it already.
