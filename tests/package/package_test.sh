@@ -129,6 +129,10 @@ diff "$WORK/etc-modes" <(printf '%s\n' "-rw-r--r-- root/root ./etc/cust_prod/Tar
   | LC_ALL=C sort) || fail "the configuration files' modes as packaged"
 grep -q "User_Name=$" <(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./etc/cust_prod/dbxconnections.ini) \
   || fail "the shipped connection file names a user"
+# The README installed is the one for the installed program's users, not the developers'.
+readme=$(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/cust-prod/README.md)
+grep -q '/etc/cust_prod/dbxconnections.ini' <<<"$readme" || fail "the installed README does not name the configuration"
+if grep -q 'scripts/\|docs/images' <<<"$readme"; then fail "the installed README is the developers' one"; fi
 # Debian's rules: lintian's errors fail the test (its warnings are printed).
 lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian.log" 2>&1 || { cat "$WORK/lintian.log"; fail "lintian found errors"; }
 grep -v 'running with root privileges' "$WORK/lintian.log" || true
@@ -138,7 +142,19 @@ ROOT=$WORK/root
 dpkg -x "$DEB" "$ROOT"
 mkdir /etc/cust_prod
 mount --bind "$ROOT/etc/cust_prod" /etc/cust_prod
-getent group cust_prod >/dev/null && fail "this test's layer of /etc already has a group cust_prod"
+# A machine on which the package was installed before keeps its group after the purge (Debian
+# leaves system groups in place); CUSTPROD_PACKAGE_TEST_GROUP_PRESENT=1 makes one in this
+# test's layer to try that. The group goes from this test's layer of /etc only (never the
+# machine's), so that the postinst is seen making it; the postinst with the group present is
+# tried below, after the purge.
+if [ -n "${CUSTPROD_PACKAGE_TEST_GROUP_PRESENT:-}" ] && ! getent group cust_prod >/dev/null; then
+  addgroup --quiet --system cust_prod || fail "could not make a group cust_prod in this test's layer of /etc"
+fi
+if getent group cust_prod >/dev/null; then
+  echo "the group cust_prod was already there (a package installed before): removed from this test's layer of /etc"
+  groupdel cust_prod || fail "could not remove the group cust_prod from this test's layer of /etc"
+fi
+getent group cust_prod >/dev/null && fail "this test's layer of /etc still has a group cust_prod"
 "$WORK/control/postinst" configure || fail "the postinst"
 getent group cust_prod >/dev/null || fail "the postinst made no group cust_prod"
 [ "$(stat -c '%U:%G %a' /etc/cust_prod/dbxconnections.ini)" = "root:cust_prod 640" ] \
