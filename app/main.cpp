@@ -3,6 +3,7 @@
 // character type of its locale is made UTF-8 when the environment's is not, so that its texts
 // reach the window system intact (runtime/Utf8Locale).
 
+#include "CoreDumps.h"
 #include "Program.h"
 #include "Utf8Locale.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    CoreDumps::disable();
     Utf8Locale::ensure();
     QApplication application(argc, argv);
     return runProgram();

@@ -90,9 +90,14 @@ void requireReadable(const std::string& path)
     }
     const int error = errno;
     // The file the administrator edits, not the link beside the executable that leads to it.
+    throw EDatabaseError(unreadableMessage(editedFile(path), error, readingGroup(info)));
+}
+
+std::string editedFile(const std::string& path)
+{
     std::error_code ec;
     const std::filesystem::path real = std::filesystem::canonical(path, ec);
-    throw EDatabaseError(unreadableMessage(ec ? path : real.string(), error, readingGroup(info)));
+    return ec ? path : real.string();
 }
 
 }

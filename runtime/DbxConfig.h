@@ -20,6 +20,10 @@ void setSettingsFileOverride(const std::string& path);
 std::string connectionRegistryFile();
 // The driver configuration file ("Driver Registry File", else dbxdrivers.ini).
 std::string driverRegistryFile();
+// The file the administrator edits for `path`: where a link leads (the installed program
+// finds its files beside itself through links into /etc/cust_prod); `path` itself when it is
+// no link or leads nowhere.
+std::string editedFile(const std::string& path);
 
 // A configuration file that is there but that this user may not read (the connection file
 // holds the database password, so an installed copy is open to one group only) fails with

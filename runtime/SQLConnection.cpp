@@ -176,6 +176,12 @@ void TSQLConnection::doConnect()
     const std::string database = trimmed(params_.value("Database"));
     if (database.empty())
         databaseError("Missing Database property");
+    // An empty user name would let the client library log in as whoever ISC_USER and
+    // ISC_PASSWORD name in the environment (an administrator's, as often as not): a
+    // configured connection logs in only as the login its file names.
+    if (loadParamsOnConnect_ && trimmed(params_.value("User_Name")).empty())
+        databaseError(formatMessage("no login configured: User_Name is empty in '%s'",
+                                    DbxConfig::editedFile(DbxConfig::connectionRegistryFile())));
 
     void* library = dlopen(libraryPath(libraryName_).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)

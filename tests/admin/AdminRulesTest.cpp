@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,16 +37,19 @@ TEST(AdminCommandLine, WrongCommandLinesAreRefusedWithTheReason)
         {{"sweep", "--dry-run=yes"}, "takes no value"},
         {{"sweep", "--dry-run", "--dry-run"}, "given twice"},
         {{"sweep", "--admin-user"}, "needs a value"},
-        {{"grant", "--password", "pw"}, "exactly one USER"},
-        {{"grant", "A", "B", "--password", "pw"}, "exactly one USER"},
-        {{"grant", "RPT"}, "needs --password"},
-        {{"grant", "RPT", "--password="}, "must not be empty"},
-        {{"grant", "RPT", "--password", "pw"}, "administrator's login"},
-        {{"sweep", "--admin-password", "x"}, "need --admin-user"},
+        {{"grant"}, "exactly one USER"},
+        {{"grant", "A", "B"}, "exactly one USER"},
+        {{"grant", "RPT"}, "administrator's login"},
+        {{"sweep", "--admin-role", "x"}, "needs --admin-user"},
         {{"--help", "check"}, "takes nothing else"},
+        // A password on the command line is refused, naming the ways that keep it out of sight.
+        {{"grant", "RPT", "--password", "pw"}, "CUST_PROD_PASSWORD, or on standard input"},
+        {{"grant", "RPT", "--password=pw"}, "--password is not taken"},
+        {{"grant", "RPT", "--admin-password", "pw"}, "ISC_PASSWORD, or on standard input"},
+        {{"sweep", "--admin-user", "boss", "--admin-password=pw"}, "--admin-password is not taken"},
     };
     for (const WrongLine& c : cases) {
-        const AdminCommandLine::Parsed parsed = AdminCommandLine::parse(c.args, nullptr, nullptr);
+        const AdminCommandLine::Parsed parsed = AdminCommandLine::parse(c.args, nullptr);
         EXPECT_FALSE(parsed.arguments) << ::testing::PrintToString(c.args);
         EXPECT_NE(parsed.error.find(c.complaint), std::string::npos)
             << ::testing::PrintToString(c.args) << ": " << parsed.error;
@@ -53,31 +58,29 @@ TEST(AdminCommandLine, WrongCommandLinesAreRefusedWithTheReason)
 
 TEST(AdminCommandLine, AdministratorsLoginComesFromOptionsBeforeTheEnvironment)
 {
-    auto parse = [](std::vector<std::string> args, const char* user, const char* password) {
-        return *AdminCommandLine::parse(args, user, password).arguments;
+    auto parse = [](std::vector<std::string> args, const char* user) {
+        return *AdminCommandLine::parse(args, user).arguments;
     };
-    const auto fromEnvironment = parse({"grant", "rpt", "--password", "p'w"}, "SYSDBA", "masterkey");
+    const auto fromEnvironment = parse({"grant", "rpt"}, "SYSDBA");
     EXPECT_EQ(fromEnvironment.command, Command::Grant);
     EXPECT_EQ(fromEnvironment.reportUser, "rpt");
-    EXPECT_EQ(fromEnvironment.reportPassword, "p'w");
     ASSERT_TRUE(fromEnvironment.admin);
     EXPECT_EQ(fromEnvironment.admin->user, "SYSDBA");
-    EXPECT_EQ(fromEnvironment.admin->password, "masterkey");
     EXPECT_EQ(fromEnvironment.admin->role, "RDB$ADMIN");
 
     const auto fromOptions
-        = parse({"sweep", "--admin-user=boss", "--dry-run", "--admin-password", "s", "--admin-role", "NONE"}, "SYSDBA",
-                "masterkey");
+        = parse({"sweep", "--admin-user=boss", "--dry-run", "--include-unmarked", "--admin-role", "NONE"}, "SYSDBA");
     EXPECT_TRUE(fromOptions.dryRun);
+    EXPECT_TRUE(fromOptions.includeUnmarked);
     ASSERT_TRUE(fromOptions.admin);
     EXPECT_EQ(fromOptions.admin->user, "boss");
-    EXPECT_EQ(fromOptions.admin->password, "s");
     EXPECT_EQ(fromOptions.admin->role, "NONE");
 
     // Without either, sweep keeps the configuration's login; check always does.
-    EXPECT_FALSE(parse({"sweep"}, nullptr, nullptr).admin);
-    EXPECT_FALSE(parse({"check"}, "SYSDBA", "masterkey").admin);
-    EXPECT_EQ(parse({"--help"}, nullptr, nullptr).command, Command::Help);
+    EXPECT_FALSE(parse({"sweep"}, nullptr).admin);
+    EXPECT_FALSE(parse({"sweep"}, nullptr).includeUnmarked);
+    EXPECT_FALSE(parse({"check"}, "SYSDBA").admin);
+    EXPECT_EQ(parse({"--help"}, nullptr).command, Command::Help);
 }
 
 TEST(SweepRules, OnlyTheReportTablesNameShapeCounts)
@@ -114,6 +117,25 @@ TEST(GrantStatements, OnlyPlainUserNamesAndPasswordsStayLiterals)
     EXPECT_EQ(GrantStatements::createUser("rpt", "it's"), "CREATE USER RPT PASSWORD 'it''s'");
 }
 
+// A name that would widen the grant (PUBLIC: everyone), or that is the server's own, is refused
+// whatever its case; names that merely contain those words pass.
+TEST(GrantStatements, NamesThatWouldWidenTheGrantAreRefusedWithTheReason)
+{
+    const std::vector<std::pair<const char*, const char*>> refused = {
+        {"PUBLIC", "PUBLIC 代表伺服器上的每一個登入帳號"}, {"public", "PUBLIC 代表"},
+        {"RDB$ADMIN", "以 RDB$ 開頭"}, {"rdb$x", "以 RDB$ 開頭"}, {"MON$ATTACHMENTS", "以 MON$ 開頭"},
+        {"SEC$USERS", "以 SEC$ 開頭"}, {"sysdba", "SYSDBA 是伺服器的管理員"}, {"SELECT", "SELECT 是資料庫語言的保留字"},
+        {"user", "USER 是資料庫語言的保留字"}, {"Current_Role", "CURRENT_ROLE 是資料庫語言的保留字"},
+    };
+    for (const auto& [name, reason] : refused) {
+        const std::optional<std::string> refusal = GrantStatements::refusal(name);
+        ASSERT_TRUE(refusal) << name;
+        EXPECT_EQ(refusal->rfind(reason, 0), 0u) << name << ": " << *refusal;
+    }
+    for (const char* name : {"RPT", "PUBLIC1", "RPT_RDB$", "SELECTOR", "USERS", "MONEY"})
+        EXPECT_FALSE(GrantStatements::refusal(name)) << name;
+}
+
 TEST(AdminCommandLine, HelpAndWrongLinesAsTheBuiltCommandAnswersThem)
 {
     auto run = [](const QStringList& args) {
@@ -129,7 +151,8 @@ TEST(AdminCommandLine, HelpAndWrongLinesAsTheBuiltCommandAnswersThem)
     };
     const auto [helpCode, helpOut, helpErr] = run({"--help"});
     EXPECT_EQ(helpCode, 0) << helpErr;
-    for (const char* part : {"cust_prod-admin check", "grant USER --password PW", "sweep [--dry-run]", "ISC_USER"})
+    for (const char* part : {"cust_prod-admin check", "grant USER [--admin-user NAME]", "sweep [--dry-run]", "ISC_USER",
+                             "--include-unmarked", "CUST_PROD_PASSWORD"})
         EXPECT_NE(helpOut.find(part), std::string::npos) << part;
 
     for (const QStringList& wrong : {QStringList{}, QStringList{"repair"}, QStringList{"grant", "RPT", "--password", "pw"},

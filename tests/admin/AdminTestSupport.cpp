@@ -104,7 +104,7 @@ QProcessEnvironment AdminToolDir::adminEnvironment() const
     return environment;
 }
 
-ToolRun AdminToolDir::run(const QStringList& args, const QProcessEnvironment& extra) const
+QProcessEnvironment AdminToolDir::toolEnvironment(const QProcessEnvironment& extra) const
 {
     QProcessEnvironment environment;
     environment.insert("PATH", "/usr/bin:/bin");
@@ -113,9 +113,18 @@ ToolRun AdminToolDir::run(const QStringList& args, const QProcessEnvironment& ex
     environment.insert("XDG_DATA_HOME", QString::fromStdString(homeDir() + "/.local/share"));
     environment.insert("LC_ALL", "C.UTF-8");
     environment.insert(extra);
+    return environment;
+}
+
+ToolRun AdminToolDir::run(const QStringList& args, const QProcessEnvironment& extra, const std::string& input) const
+{
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(env_->path("cust_prod-admin")), args);
+    process.setProcessEnvironment(toolEnvironment(extra));
+    process.start(QString::fromStdString(toolPath()), args);
+    if (process.waitForStarted()) {
+        process.write(input.data(), qint64(input.size()));
+        process.closeWriteChannel();
+    }
     ToolRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();

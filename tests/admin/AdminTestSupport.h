@@ -50,8 +50,12 @@ public:
     // The configuration's login: the connection file names this user.
     void configureLogin(const std::string& user, const std::string& password);
     // Runs the copy of cust_prod-admin with `args`; `extra` adds to its environment (which
-    // otherwise holds no ISC_USER or ISC_PASSWORD).
-    ToolRun run(const QStringList& args, const QProcessEnvironment& extra = {}) const;
+    // otherwise holds no ISC_USER or ISC_PASSWORD); `input` is its standard input, which then
+    // ends.
+    ToolRun run(const QStringList& args, const QProcessEnvironment& extra = {}, const std::string& input = {}) const;
+    // The path of the copy of cust_prod-admin, and the environment run() gives it.
+    std::string toolPath() const { return env_->path("cust_prod-admin"); }
+    QProcessEnvironment toolEnvironment(const QProcessEnvironment& extra = {}) const;
     // The environment's administrator login.
     QProcessEnvironment adminEnvironment() const;
 

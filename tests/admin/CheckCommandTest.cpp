@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -103,3 +104,33 @@ INSTANTIATE_TEST_SUITE_P(
               [](AdminToolDir& d) { std::filesystem::remove(d.env().path("dbxconnections.ini")); },
               {"[失敗] 設定", "Driver/Connection Registry File", "[略過] 登入"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An empty login is no login: the check does not log in as the environment's ISC_USER (the
+// administrator's, exported for grant and sweep) and pass.
+TEST_F(CheckCommandTest, AnEmptyLoginFailsInsteadOfTakingTheEnvironments)
+{
+    dir_->configureLogin("", "");
+    const ToolRun run = dir_->run({"check"}, dir_->adminEnvironment());
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("[失敗] 登入：設定中沒有登入帳號"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("no login configured"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[通過] 登入"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[略過] 資料表 SAL_MASTER"), std::string::npos) << run.out;
+}
+
+// The installed program finds its connection file through a link beside it; the check names
+// the file the administrator edits, where the link leads.
+TEST_F(CheckCommandTest, TheConnectionFileIsNamedWhereTheLinkLeads)
+{
+    const std::string beside = dir_->env().path("dbxconnections.ini");
+    std::filesystem::create_directories(dir_->env().path("etc"));
+    std::filesystem::rename(beside, dir_->env().path("etc/dbxconnections.ini"));
+    std::filesystem::create_symlink(dir_->env().path("etc/dbxconnections.ini"), beside);
+    const std::string edited = std::filesystem::canonical(beside).string();
+    dir_->owner().execute("DROP TABLE SALBK_SUB", {});
+    const ToolRun run = dir_->run({"check"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("[通過] 設定：連線設定檔 " + edited), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("請確認 " + edited + " 的 Database"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(beside), std::string::npos) << run.out;
+}

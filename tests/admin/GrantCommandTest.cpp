@@ -1,8 +1,11 @@
-// `cust_prod-admin grant USER --password PW` on the loopback server: the user it makes can do
-// what a report run, the customer lookup and its search do, proved by a real run as that user,
-// and nothing else; refused administrators and unusable names leave nothing behind.
+// `cust_prod-admin grant USER` on the loopback server: the user it makes can do what a report
+// run, the customer lookup and its search do, proved by a real run as that user, and nothing
+// else; refused administrators and unusable names leave nothing behind; passwords never show
+// on its command line.
 
 #include "AdminTestSupport.h"
+#include "GrantStatements.h"
+#include "ProcessSecrets.h"
 #include "ReportFixture.h"
 
 #include "Clock.h"
@@ -19,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,14 +79,15 @@ TEST_F(GrantCommandTest, GrantedUserRunsTheReportAndTheLookupButReadsNoOtherTabl
     owner.execute("CREATE TABLE PAYROLL (NAME VARCHAR(20), SALARY DOUBLE PRECISION)", {});
     owner.execute("INSERT INTO PAYROLL VALUES ('boss', 99999)", {});
 
-    const ToolRun grant = dir_->run({"grant", QString::fromStdString(user_), "--password", "rpt'pw"},
-                                    dir_->adminEnvironment());
+    // The new user's password on standard input, as a script gives it.
+    const ToolRun grant = dir_->run({"grant", QString::fromStdString(user_)}, dir_->adminEnvironment(), "rpt'pw\n");
     ASSERT_EQ(grant.exitCode, 0) << grant.out << grant.err;
     EXPECT_NE(grant.out.find("已建立使用者 " + user_), std::string::npos) << grant.out;
     EXPECT_NE(grant.out.find("CREATE TABLE"), std::string::npos) << grant.out;
-    // Again: the user is there and keeps its password.
-    const ToolRun again = dir_->run({"grant", QString::fromStdString(user_), "--password", "other"},
-                                    dir_->adminEnvironment());
+    // Again, with a password in the environment: the user is there and keeps its password.
+    QProcessEnvironment withPassword = dir_->adminEnvironment();
+    withPassword.insert("CUST_PROD_PASSWORD", "other");
+    const ToolRun again = dir_->run({"grant", QString::fromStdString(user_)}, withPassword);
     EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_NE(again.out.find("已存在"), std::string::npos) << again.out;
 
@@ -136,7 +144,7 @@ TEST_F(GrantCommandTest, WrongAdministratorPasswordCreatesNothing)
 {
     QProcessEnvironment environment = dir_->adminEnvironment();
     environment.insert("ISC_PASSWORD", "not-the-password");
-    const ToolRun run = dir_->run({"grant", QString::fromStdString(user_), "--password", "pw"}, environment);
+    const ToolRun run = dir_->run({"grant", QString::fromStdString(user_)}, environment, "pw\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("[失敗] 管理員登入"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Your user name and password are not defined"), std::string::npos) << run.out;
@@ -146,7 +154,7 @@ TEST_F(GrantCommandTest, WrongAdministratorPasswordCreatesNothing)
 TEST_F(GrantCommandTest, UserNameWithAQuoteIsRefusedBeforeAnythingIsDone)
 {
     const std::string name = user_ + "'X";
-    const ToolRun run = dir_->run({"grant", QString::fromStdString(name), "--password", "pw"}, dir_->adminEnvironment());
+    const ToolRun run = dir_->run({"grant", QString::fromStdString(name)}, dir_->adminEnvironment(), "pw\n");
     EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
     EXPECT_NE(run.err.find("is not a plain user name"), std::string::npos) << run.err;
     EXPECT_FALSE(userExists(user_));
@@ -156,8 +164,103 @@ TEST_F(GrantCommandTest, UserNameWithAQuoteIsRefusedBeforeAnythingIsDone)
 TEST_F(GrantCommandTest, DatabaseWithoutTheReportsTablesGetsNoUser)
 {
     dir_->owner().execute("DROP TABLE SAL_SUB", {});
-    const ToolRun run = dir_->run({"grant", QString::fromStdString(user_), "--password", "pw"}, dir_->adminEnvironment());
+    const ToolRun run = dir_->run({"grant", QString::fromStdString(user_)}, dir_->adminEnvironment(), "pw\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("資料庫中沒有 SAL_SUB"), std::string::npos) << run.out;
     EXPECT_FALSE(userExists(user_));
+}
+
+// Names that would widen the least privilege, or that are the server's or the database's own:
+// refused before anything is made, Traditional Chinese first, exit status 2; the grants the
+// shop gave everyone (PUBLIC) stay as they were.
+TEST_F(GrantCommandTest, NamesThatWouldWidenThePrivilegeAreRefusedAndNothingIsTouched)
+{
+    TSQLConnection& owner = dir_->owner();
+    owner.execute("GRANT SELECT ON PROD_ITEM TO PUBLIC", {});
+    const std::string role = uniqueUserName("CPROLE");
+    owner.execute("CREATE ROLE " + role, {});
+    auto privilegesOf = [&](const std::string& name) {
+        return owner.query("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ?", {DbxParam::fromText(name)})
+            .rows.at(0)
+            .at(0)
+            .asInteger();
+    };
+    const int publicBefore = privilegesOf("PUBLIC");
+    ASSERT_GT(publicBefore, 0);
+
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"PUBLIC", "PUBLIC 代表伺服器上的每一個登入帳號"}, {"public", "PUBLIC 代表伺服器上的每一個登入帳號"},
+        {"RDB$ADMIN", "以 RDB$ 開頭"},  {"MON$X", "以 MON$ 開頭"},
+        {"SEC$X", "以 SEC$ 開頭"},      {"SELECT", "SELECT 是資料庫語言的保留字"},
+        {role, role + " 是這個資料庫的角色"},
+    };
+    for (const auto& [name, reason] : cases) {
+        const ToolRun run = dir_->run({"grant", QString::fromStdString(name)}, dir_->adminEnvironment(), "pw\n");
+        EXPECT_EQ(run.exitCode, 2) << name << run.out << run.err;
+        EXPECT_EQ(run.err.rfind("cust_prod-admin: grant: " + reason, 0), 0u) << name << ": " << run.err;
+        EXPECT_FALSE(userExists(GrantStatements::storedName(name))) << name;
+    }
+    EXPECT_EQ(privilegesOf("PUBLIC"), publicBefore);
+    EXPECT_EQ(privilegesOf(role), 0);
+}
+
+// A user that exists already keeps what it has; what goes beyond a report's needs is named.
+TEST_F(GrantCommandTest, AnExistingUsersPrivilegesBeyondTheReportsAreNamedAndKept)
+{
+    TSQLConnection& owner = dir_->owner();
+    owner.execute("CREATE TABLE PAYROLL (NAME VARCHAR(20))", {});
+    {
+        auto admin = directConnection(dir_->database(), dir_->admin().user, dir_->admin().password, "RDB$ADMIN");
+        admin->execute("CREATE USER " + user_ + " PASSWORD 'pw'", {});
+    }
+    owner.execute("GRANT SELECT, UPDATE ON PAYROLL TO USER " + user_, {});
+    owner.execute("GRANT SELECT ON CUSTOMER TO USER " + user_, {});
+    const ToolRun run = dir_->run({"grant", QString::fromStdString(user_)}, dir_->adminEnvironment());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("已存在"), std::string::npos) << run.out;
+    const size_t note = run.out.find("另有報表不需要的權限：");
+    ASSERT_NE(note, std::string::npos) << run.out;
+    const std::string named = run.out.substr(note, run.out.find('\n', note) - note);
+    EXPECT_NE(named.find("SELECT ON PAYROLL"), std::string::npos) << named;
+    EXPECT_NE(named.find("UPDATE ON PAYROLL"), std::string::npos) << named;
+    EXPECT_EQ(named.find("CUSTOMER"), std::string::npos) << named;
+    EXPECT_EQ(owner.query("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$RELATION_NAME = 'PAYROLL'",
+                          {DbxParam::fromText(user_)})
+                  .rows.size(),
+              2u);
+}
+
+// While grant waits on a server that never answers, another local user reading its command
+// line (ps, /proc/PID/cmdline) finds neither password, and it could not dump core.
+TEST(GrantCommandProcess, PasswordsStayOffTheCommandLineWhileItWaitsOnTheServer)
+{
+    AdminToolDir dir;
+    if (!dir.skipReason().empty())
+        GTEST_SKIP() << dir.skipReason();
+    ProcessSecrets::CoreDumpsAllowed allowed;
+    if (!allowed.skipReason().empty())
+        GTEST_SKIP() << allowed.skipReason();
+    ProcessSecrets::SilentPort server;
+    const std::string database = dir.database();
+    dir.env().writeConnection("127.0.0.1/" + std::to_string(server.port()) + database.substr(database.find(':')),
+                              "RPT", "unused");
+    QProcessEnvironment environment;
+    environment.insert("ISC_USER", "SYSDBA");
+    environment.insert("ISC_PASSWORD", "admin-s3cret");
+    QProcess grant;
+    grant.setProcessEnvironment(dir.toolEnvironment(environment));
+    grant.start(QString::fromStdString(dir.toolPath()), {"grant", "RPTWAIT"});
+    ASSERT_TRUE(grant.waitForStarted());
+    grant.write("report-s3cret\n");
+    const bool waiting = server.waitForClient(30000);
+    const std::string commandLine = ProcessSecrets::commandLine(pid_t(grant.processId()));
+    const std::string limit = ProcessSecrets::coreLimit(pid_t(grant.processId()));
+    const bool stillRunning = grant.state() == QProcess::Running;
+    grant.kill();
+    grant.waitForFinished();
+    ASSERT_TRUE(waiting) << "grant never reached the server: " << grant.readAllStandardError().toStdString();
+    ASSERT_TRUE(stillRunning);
+    EXPECT_NE(commandLine.find("grant RPTWAIT"), std::string::npos) << commandLine;
+    EXPECT_EQ(commandLine.find("s3cret"), std::string::npos) << commandLine;
+    EXPECT_EQ(limit, "0 0");
 }

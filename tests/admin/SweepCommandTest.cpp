@@ -4,6 +4,7 @@
 // is refused.
 
 #include "AdminTestSupport.h"
+#include "SweepCommand.h"
 #include "ReportFixture.h"
 
 #include "Clock.h"
@@ -96,17 +97,27 @@ TEST_F(SweepCommandTest, EndedRunsTablesGoTheLiveRunsTableAndOtherTablesStay)
     const ToolRun dry = dir_->run({"sweep", "--dry-run"}, dir_->adminEnvironment());
     EXPECT_EQ(dry.exitCode, 0) << dry.out << dry.err;
     EXPECT_NE(dry.out.find("會刪除 " + endedTable + "（連線"), std::string::npos) << dry.out;
-    EXPECT_NE(dry.out.find("會刪除 TMP_080000_13（沒有執行標記）"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("保留 TMP_080000_13（沒有執行標記"), std::string::npos) << dry.out;
     EXPECT_NE(dry.out.find("保留 " + liveTable), std::string::npos) << dry.out;
-    for (const std::string& name : {endedTable, std::string("TMP_080000_13")})
-        EXPECT_TRUE(dir_->tableExists(name)) << name << " dropped by a dry run";
+    EXPECT_TRUE(dir_->tableExists(endedTable)) << "dropped by a dry run";
 
+    // An unmarked table may be a run of the release before the mark, still going: listed, kept.
     const ToolRun sweep = dir_->run({"sweep"}, dir_->adminEnvironment());
     EXPECT_EQ(sweep.exitCode, 0) << sweep.out << sweep.err;
     EXPECT_NE(sweep.out.find("已刪除 " + endedTable + "（連線"), std::string::npos) << sweep.out;
-    EXPECT_NE(sweep.out.find("已刪除 TMP_080000_13"), std::string::npos) << sweep.out;
-    EXPECT_EQ(occurrences(sweep.out, "已刪除 TMP_"), 2) << sweep.out;
+    EXPECT_NE(sweep.out.find("保留 TMP_080000_13（沒有執行標記"), std::string::npos) << sweep.out;
+    EXPECT_NE(sweep.out.find("--include-unmarked"), std::string::npos) << sweep.out;
+    EXPECT_EQ(occurrences(sweep.out, "已刪除 TMP_"), 1) << sweep.out;
     EXPECT_FALSE(dir_->tableExists(endedTable));
+    EXPECT_TRUE(dir_->tableExists("TMP_080000_13"));
+    for (const std::string& name : untouched)
+        EXPECT_TRUE(dir_->tableExists(name)) << name;
+
+    // Told that no desk runs the old release any more, the sweep takes it too.
+    const ToolRun unmarked = dir_->run({"sweep", "--include-unmarked"}, dir_->adminEnvironment());
+    EXPECT_EQ(unmarked.exitCode, 0) << unmarked.out << unmarked.err;
+    EXPECT_NE(unmarked.out.find("已刪除 TMP_080000_13（沒有執行標記）"), std::string::npos) << unmarked.out;
+    EXPECT_EQ(occurrences(unmarked.out, "已刪除 TMP_"), 1) << unmarked.out;
     EXPECT_FALSE(dir_->tableExists("TMP_080000_13"));
     for (const std::string& name : untouched)
         EXPECT_TRUE(dir_->tableExists(name)) << name;
@@ -222,4 +233,52 @@ TEST_F(SweepCommandTest, LoginThatSeesOnlyItsOwnAttachmentsIsRefused)
     EXPECT_NE(run.out.find("ISC_USER"), std::string::npos) << run.out;
     EXPECT_TRUE(dir_->tableExists(liveTable));
     EXPECT_TRUE(dir_->tableExists(endedTable));
+}
+
+// The same rules on the embedded engine, where the desks' attachments are this process's own
+// and the sweep runs in it as the database's owner.
+TEST(SweepCommandEmbedded, EndedRunsTablesGoTheLiveAndUnmarkedOnesStay)
+{
+    DbTestEnvironment env;
+    const std::string database = env.createDatabase(Engine::Embedded, "sweep.fdb");
+    auto owner = env.connect(database, Engine::Embedded);
+    createPosTables(*owner);
+    auto live = env.connect(database, Engine::Embedded);
+    const std::string liveTable = makeRunTable(*live, "101500");
+    std::string endedTable;
+    {
+        auto ended = env.connect(database, Engine::Embedded);
+        endedTable = makeRunTable(*ended, "093000");
+    }
+    makeUnmarkedTable(*owner, "TMP_080000_13");
+    owner->execute("CREATE TABLE TMP_10150_14 (X INTEGER)", {});
+    auto exists = [&](const std::string& name) {
+        return owner->query("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {DbxParam::fromText(name)})
+                   .rows.size()
+            == 1;
+    };
+    auto sweep = [](bool includeUnmarked) {
+        AdminCommandLine::Arguments arguments;
+        arguments.command = AdminCommandLine::Command::Sweep;
+        arguments.includeUnmarked = includeUnmarked;
+        ::testing::internal::CaptureStdout();
+        const int status = runSweep(arguments);
+        return std::make_pair(status, ::testing::internal::GetCapturedStdout());
+    };
+
+    const auto [status, out] = sweep(false);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("已刪除 " + endedTable + "（連線"), std::string::npos) << out;
+    EXPECT_NE(out.find("保留 " + liveTable + "（執行中的報表"), std::string::npos) << out;
+    EXPECT_NE(out.find("保留 TMP_080000_13（沒有執行標記"), std::string::npos) << out;
+    EXPECT_FALSE(exists(endedTable));
+    for (const std::string& name : {liveTable, std::string("TMP_080000_13"), std::string("TMP_10150_14")})
+        EXPECT_TRUE(exists(name)) << name;
+
+    live.reset();
+    const auto [again, afterOut] = sweep(true);
+    EXPECT_EQ(again, 0) << afterOut;
+    EXPECT_FALSE(exists(liveTable)) << afterOut;
+    EXPECT_FALSE(exists("TMP_080000_13")) << afterOut;
+    EXPECT_TRUE(exists("TMP_10150_14"));
 }

@@ -166,7 +166,7 @@ void AppTestDir::useAsExeDir()
     usedAsExeDir_ = true;
 }
 
-AppTestDir::Run AppTestDir::runProgram(int timeoutMs)
+AppTestDir::Run AppTestDir::runProgram(int timeoutMs, const std::function<void(qint64)>& meanwhile)
 {
     const std::string program = path("cust_prod");
     copyFile(kBuiltExeDir + "/cust_prod", program);
@@ -182,6 +182,8 @@ AppTestDir::Run AppTestDir::runProgram(int timeoutMs)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QDir::tempPath());
     process.start(QString::fromStdString(program), {});
+    if (meanwhile && process.waitForStarted())
+        meanwhile(process.processId());
     Run run;
     run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ public:
         int exitCode = -1;
         QString standardError;
     };
-    Run runProgram(int timeoutMs = 60000);
+    // `meanwhile`, when given, is called with the program's process id once it has started.
+    Run runProgram(int timeoutMs = 60000, const std::function<void(qint64)>& meanwhile = {});
 
 private:
     QTemporaryDir temp_;

@@ -3,10 +3,12 @@
 // "Application Error" report on standard error.
 
 #include "AppTestSupport.h"
+#include "ProcessSecrets.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -134,4 +136,48 @@ TEST(StartupFailureBox, AnUnreachableServerLeadsWithTheClerksLine)
     EXPECT_TRUE(text.mid(lineEnd + 2).startsWith(QStringLiteral("Exception ESQLError in module cust_prod at ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Unable to complete network request to host \"127.0.0.1\"")));
+}
+
+// An empty login in the connection file is an error of its own: the client library would
+// otherwise log in as whoever the environment's ISC_USER and ISC_PASSWORD name (as the
+// administrator's own commands are often run).
+TEST(StartupFailureLogin, AnEmptyUserNameIsRefusedNotTakenFromTheEnvironment)
+{
+    AppTestDir dir;
+    dir.writeDrivers();
+    dir.writeConnection(dir.createDatabase("login.fdb"), "", "");
+    qputenv("ISC_USER", "SYSDBA");
+    qputenv("ISC_PASSWORD", "masterkey");
+    const AppTestDir::Run run = dir.runProgram(20000);
+    qunsetenv("ISC_USER");
+    qunsetenv("ISC_PASSWORD");
+    ASSERT_TRUE(run.finished) << "the program started with the environment's login";
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string err = run.standardError.toStdString();
+    EXPECT_NE(err.find("no login configured: User_Name is empty in '" + dir.path("dbxconnections.ini") + "'"),
+              std::string::npos)
+        << err;
+}
+
+// The program holds the database password from its start: it runs with a core size limit of
+// 0 whatever limit it was started with. It is held in its login by a server that never answers.
+TEST(ProgramProcess, RunsWithoutCoreDumpsWhileItHoldsThePassword)
+{
+    ProcessSecrets::CoreDumpsAllowed allowed;
+    if (!allowed.skipReason().empty())
+        GTEST_SKIP() << allowed.skipReason();
+    ProcessSecrets::SilentPort server;
+    AppTestDir dir;
+    dir.writeDrivers();
+    dir.writeConnection("127.0.0.1/" + std::to_string(server.port()) + ":/data/POSDATA.GDB", "RPT", "s3cret-pw");
+    std::string limit, ownLimit, commandLine;
+    dir.runProgram(3000, [&](qint64 pid) {
+        ownLimit = ProcessSecrets::coreLimit(::getpid());
+        ASSERT_TRUE(server.waitForClient(20000)) << "the program never reached the server";
+        limit = ProcessSecrets::coreLimit(pid_t(pid));
+        commandLine = ProcessSecrets::commandLine(pid_t(pid));
+    });
+    EXPECT_NE(ownLimit.rfind("0 ", 0), 0u) << "the test's own limit: " << ownLimit;
+    EXPECT_EQ(limit, "0 0");
+    EXPECT_NE(commandLine.find("cust_prod"), std::string::npos) << commandLine;
 }

@@ -1069,7 +1069,7 @@ TEST_P(ReportRunEmbeddedTest, ADropThatFailsAfterAFailedRunGoesToStandardError)
     const QDate d(2024, 5, 1);
     f.documents = {sale("S1", "A1", "a", d, {{"P01", 1.0, 5}}), giveBack("R1", "A1", "a", d, {{"P01", std::nullopt, 1}})};
     insertFixture(*db_, f);
-    env_->writeConnection(database_, "", "", "LockTimeout=1\n");
+    env_->writeConnection(database_, "sysdba", "", "LockTimeout=1\n");
     newForm();
 
     DbTestEnvironment other;

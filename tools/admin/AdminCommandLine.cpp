@@ -16,8 +16,8 @@ Parsed wrong(std::string error)
 std::string synopsis()
 {
     return "usage: cust_prod-admin check\n"
-           "       cust_prod-admin grant USER --password PW [--admin-user NAME] [--admin-password PW] [--admin-role ROLE]\n"
-           "       cust_prod-admin sweep [--dry-run] [--admin-user NAME] [--admin-password PW] [--admin-role ROLE]\n"
+           "       cust_prod-admin grant USER [--admin-user NAME] [--admin-role ROLE]\n"
+           "       cust_prod-admin sweep [--dry-run] [--include-unmarked] [--admin-user NAME] [--admin-role ROLE]\n"
            "       cust_prod-admin --help\n";
 }
 
@@ -26,25 +26,31 @@ std::string usage()
     return synopsis() + "\n"
            "The shop administrator's command for cust_prod. It reads the configuration as the program\n"
            "does for the user who runs it: the files named in ~/.config/cust_prod/dbx.ini, else\n"
-           "dbxconnections.ini and dbxdrivers.ini beside the program.\n"
+           "dbxconnections.ini and dbxdrivers.ini beside the program (in the package, links to the\n"
+           "files in /etc/cust_prod).\n"
            "\n"
            "  check   checks, one line each, what a report needs: the server, the login, the six tables\n"
-           "          and their columns, a report table, the parameter file, the template, the preview\n"
-           "          plug-in and the work directory. Exit status 0 when all pass, 1 otherwise.\n"
+           "          and their columns, the report table, the parameter file, the template, the\n"
+           "          preview plug-in and the work directory. Exit status 0 when all pass, 1 otherwise.\n"
            "  grant   creates the Firebird user USER when missing and grants it what a report run\n"
            "          needs: SELECT on SAL_MASTER, SAL_SUB, SALBK_MASTER, SALBK_SUB, PROD_ITEM and\n"
            "          CUSTOMER, and CREATE TABLE. Needs an administrator's login.\n"
-           "  sweep   drops the report tables (TMP_ + six digits + _ + digits) that runs which have\n"
-           "          ended left behind, and lists them; a table of a run in progress is kept.\n"
+           "          A new user's password: the environment's " + std::string(ReportPasswordVariable) + ", else\n"
+           "          standard input (asked for, twice and without echo, on a terminal).\n"
+           "  sweep   drops the per-run report tables (TMP_ + six digits + _ + digits) that runs which\n"
+           "          have ended left behind, and lists them; a table of a run in progress is kept, a\n"
+           "          table without a run's mark is only listed unless --include-unmarked is given.\n"
            "          --dry-run lists without dropping. Needs a login that sees every attachment\n"
            "          (an administrator, or the database's owner).\n"
            "\n"
-           "The administrator's login: --admin-user and --admin-password, else the environment's\n"
-           "ISC_USER and ISC_PASSWORD; the role RDB$ADMIN is asked for unless --admin-role names\n"
-           "another. Exit status 2: a wrong command line.\n";
+           "The administrator's login: --admin-user, else the environment's ISC_USER; its password\n"
+           "from the environment's ISC_PASSWORD, else standard input (asked for without echo on a\n"
+           "terminal). The role RDB$ADMIN is asked for unless --admin-role names another. Passwords\n"
+           "are never taken from the command line, which every user of the machine can read.\n"
+           "Exit status 2: a wrong command line.\n";
 }
 
-Parsed parse(const std::vector<std::string>& args, const char* environmentUser, const char* environmentPassword)
+Parsed parse(const std::vector<std::string>& args, const char* environmentUser)
 {
     if (args.empty())
         return wrong("no command given");
@@ -68,9 +74,9 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser, 
     // The options each command takes, and whether they take a value.
     std::map<std::string, bool> allowed;
     if (result.command == Command::Grant)
-        allowed = {{"--password", true}, {"--admin-user", true}, {"--admin-password", true}, {"--admin-role", true}};
+        allowed = {{"--admin-user", true}, {"--admin-role", true}};
     else if (result.command == Command::Sweep)
-        allowed = {{"--dry-run", false}, {"--admin-user", true}, {"--admin-password", true}, {"--admin-role", true}};
+        allowed = {{"--dry-run", false}, {"--include-unmarked", false}, {"--admin-user", true}, {"--admin-role", true}};
 
     std::map<std::string, std::string> options;
     std::vector<std::string> positional;
@@ -82,6 +88,14 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser, 
         }
         const size_t equals = arg.find('=');
         const std::string option = arg.substr(0, equals);
+        if (option == "--password")
+            return wrong(name + ": --password is not taken: a password on the command line can be read by every "
+                                "user of the machine (ps). Give the report user's password in the environment's "
+                         + std::string(ReportPasswordVariable) + ", or on standard input (asked for on a terminal)");
+        if (option == "--admin-password")
+            return wrong(name + ": --admin-password is not taken: a password on the command line can be read by "
+                                "every user of the machine (ps). Give the administrator's password in the "
+                                "environment's ISC_PASSWORD, or on standard input (asked for on a terminal)");
         const auto known = allowed.find(option);
         if (known == allowed.end())
             return wrong(name + ": unknown option '" + option + "'");
@@ -104,31 +118,25 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser, 
         if (positional.size() != 1)
             return wrong("grant takes exactly one USER");
         result.reportUser = positional[0];
-        if (!options.count("--password"))
-            return wrong("grant needs --password PW, the report user's password");
-        result.reportPassword = options["--password"];
-        if (result.reportPassword.empty())
-            return wrong("grant: the report user's password must not be empty");
     } else if (!positional.empty()) {
         return wrong(name + ": unexpected argument '" + positional[0] + "'");
     }
     result.dryRun = options.count("--dry-run") > 0;
+    result.includeUnmarked = options.count("--include-unmarked") > 0;
 
     // check logs in as the program does, with the configuration's own login.
     if (result.command == Command::Check)
         return {result, {}};
     Login admin;
     admin.user = options.count("--admin-user") ? options["--admin-user"] : (environmentUser ? environmentUser : "");
-    admin.password = options.count("--admin-password") ? options["--admin-password"]
-                                                        : (environmentPassword ? environmentPassword : "");
     admin.role = options.count("--admin-role") ? options["--admin-role"] : DefaultAdminRole;
     if (!admin.user.empty())
         result.admin = admin;
-    else if (options.count("--admin-password") || options.count("--admin-role"))
-        return wrong(name + ": --admin-password and --admin-role need --admin-user (or ISC_USER)");
+    else if (options.count("--admin-role"))
+        return wrong(name + ": --admin-role needs --admin-user (or ISC_USER)");
     if (result.command == Command::Grant && !result.admin)
-        return wrong("grant needs an administrator's login: --admin-user and --admin-password, or ISC_USER and "
-                     "ISC_PASSWORD");
+        return wrong("grant needs an administrator's login: --admin-user or ISC_USER, and the password in "
+                     "ISC_PASSWORD or on standard input");
     return {result, {}};
 }
 

@@ -2,14 +2,14 @@
 // The command line of cust_prod-admin:
 //
 //   cust_prod-admin check
-//   cust_prod-admin grant USER --password PW [ADMIN LOGIN]
-//   cust_prod-admin sweep [--dry-run] [ADMIN LOGIN]
+//   cust_prod-admin grant USER [ADMIN LOGIN]
+//   cust_prod-admin sweep [--dry-run] [--include-unmarked] [ADMIN LOGIN]
 //   cust_prod-admin --help
 //
-// ADMIN LOGIN: --admin-user NAME, --admin-password PW, --admin-role ROLE; the first two fall
-// back to the environment's ISC_USER and ISC_PASSWORD, the client library's own variables
-// (a password in the environment is not shown by ps, one on the command line is). Options
-// take their value as the next argument or after "=".
+// ADMIN LOGIN: --admin-user NAME (else the environment's ISC_USER), --admin-role ROLE. Options
+// take their value as the next argument or after "=". No password is taken from the command
+// line, which every user of the machine reads in ps and /proc: --password and --admin-password
+// are refused, naming the ways that keep it out of sight (PasswordInput.h).
 
 #include <optional>
 #include <string>
@@ -28,12 +28,14 @@ struct Login {
 
 struct Arguments {
     Command command = Command::Help;
-    // grant: the report user and its password.
+    // grant: the report user.
     std::string reportUser;
-    std::string reportPassword;
     // sweep: list what would be dropped, drop nothing.
     bool dryRun = false;
-    // The administrator's login, when given by options or the environment.
+    // sweep: drop tables of the report's name without a run's mark too.
+    bool includeUnmarked = false;
+    // The administrator's login, when given by options or the environment; its password is
+    // read afterwards (PasswordInput.h).
     std::optional<Login> admin;
 };
 
@@ -48,9 +50,11 @@ struct Parsed {
 // rights of the server's administrator there; a role the user lacks is ignored by the server).
 inline constexpr const char* DefaultAdminRole = "RDB$ADMIN";
 
-// `args` without the program name; `environmentUser` and `environmentPassword` are ISC_USER
-// and ISC_PASSWORD (null when unset).
-Parsed parse(const std::vector<std::string>& args, const char* environmentUser, const char* environmentPassword);
+// The environment variable that may hold a new report user's password for grant.
+inline constexpr const char* ReportPasswordVariable = "CUST_PROD_PASSWORD";
+
+// `args` without the program name; `environmentUser` is ISC_USER (null when unset).
+Parsed parse(const std::vector<std::string>& args, const char* environmentUser);
 
 // The command's forms, one line each (after a wrong command line).
 std::string synopsis();

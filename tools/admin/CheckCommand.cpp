@@ -54,11 +54,13 @@ private:
         AdminOutput::failed(subject, text, advice, message);
     }
 
-    std::string connectionFile() const { return DbxConfig::connectionRegistryFile(); }
+    // The file the administrator edits: where the link beside the installed program leads.
+    std::string connectionFile() const { return DbxConfig::editedFile(DbxConfig::connectionRegistryFile()); }
 
     void connect()
     {
-        const std::string files = "連線設定檔 " + connectionFile() + "，驅動設定檔 " + DbxConfig::driverRegistryFile();
+        const std::string files
+            = "連線設定檔 " + connectionFile() + "，驅動設定檔 " + DbxConfig::editedFile(DbxConfig::driverRegistryFile());
         std::string serverError;
         try {
             connection_ = configuredConnection(std::nullopt);
@@ -68,6 +70,17 @@ private:
         } catch (const ESQLError& error) {
             serverError = error.message();
         } catch (const Exception& error) {
+            if (connection_ && error.message().find("no login configured") != std::string::npos) {
+                pass("設定", files);
+                AdminOutput::skipped("伺服器", "沒有登入帳號，未連線");
+                fail("登入", "設定中沒有登入帳號（no login configured）",
+                     "請在 " + connectionFile()
+                         + " 設定 User_Name 與 Password（報表使用者，可由管理員以 cust_prod-admin grant 建立）；"
+                           "程式不會改用環境變數 ISC_USER、ISC_PASSWORD 的帳號。",
+                     error.message());
+                connection_.reset();
+                return;
+            }
             fail("設定", files, "請依訊息修正設定檔（各鍵的說明見說明文件 database.md）；設定檔只開放給 cust_prod 群組時，請把使用者加入該群組（adduser 帳號 cust_prod）。",
                  error.message());
             AdminOutput::skipped("伺服器", "設定有誤，未連線");
@@ -104,7 +117,7 @@ private:
         case Problem::Login:
             fail("登入", "伺服器不接受使用者 " + user_ + " 的帳號或密碼",
                  "請確認 " + connectionFile()
-                     + " 的 User_Name 與 Password；報表使用者可由管理員以 cust_prod-admin grant 使用者 --password 密碼 建立。",
+                     + " 的 User_Name 與 Password；報表使用者可由管理員以 cust_prod-admin grant 使用者 建立。",
                  serverError);
             break;
         case Problem::FileDenied:
@@ -138,7 +151,7 @@ private:
                 switch (ServerMessages::classify(error.message())) {
                 case Problem::NoSelect:
                     fail(subject, "使用者 " + user_ + " 沒有讀取權限",
-                         "請管理員執行 cust_prod-admin grant " + user_ + " --password 密碼，授與報表需要的權限。",
+                         "請管理員執行 cust_prod-admin grant " + user_ + "，授與報表需要的權限。",
                          error.message());
                     break;
                 case Problem::TableUnknown:
@@ -183,7 +196,7 @@ private:
             }
             if (ServerMessages::classify(error.message()) == Problem::NoPrivilege)
                 fail(subject, "使用者 " + user_ + " 不能建立資料表",
-                     "請管理員執行 cust_prod-admin grant " + user_ + " --password 密碼（授與 CREATE TABLE）。",
+                     "請管理員執行 cust_prod-admin grant " + user_ + "（授與 CREATE TABLE）。",
                      error.message());
             else
                 fail(subject, "無法建立報表暫存表", "請依伺服器訊息處理。", error.message());

@@ -4,7 +4,9 @@
 // (the server stores it in upper case, and logins match it whatever its case). The password is
 // a literal with its quotes doubled.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace GrantStatements {
 
@@ -12,11 +14,34 @@ bool isPlainUserName(const std::string& name);
 // The name as the server stores it: upper case.
 std::string storedName(const std::string& name);
 
+// Why `name` (as stored) may not be a report user, when it may not: PUBLIC (grants to it are
+// grants to every login of the server), a name of the server's own (RDB$, MON$, SEC$: the
+// administrator role RDB$ADMIN among them), SYSDBA, or a reserved word of the server's SQL.
+// Traditional Chinese first, then English. A role of the database is asked of the database
+// (roleExists).
+std::optional<std::string> refusal(const std::string& name);
+bool isReservedWord(const std::string& name);
+
 std::string userExists(const std::string& name);
+std::string roleExists(const std::string& name);
+// The privileges the user holds in this database, one row each: the privilege's letter, the
+// object's name, whether it may be granted on (RDB$GRANT_OPTION).
+std::string privilegesOf(const std::string& name);
+
+// A privilege of the report user: RDB$USER_PRIVILEGES' letter and object, and the statements
+// that grant and revoke it.
+struct Privilege {
+    std::string letter;
+    std::string object;
+    std::string grant;
+    std::string revoke;
+};
+// A privilege as the administrator reads it: "SELECT ON CUSTOMER", "CREATE TABLE".
+std::string describe(const std::string& letter, const std::string& object);
+// What a report run needs, in the order granted.
+std::vector<Privilege> reportPrivileges(const std::string& name);
 std::string createUser(const std::string& name, const std::string& password);
 std::string dropUser(const std::string& name);
-// Every privilege the user holds in this database.
-std::string revokeAll(const std::string& name);
 std::string grantSelect(const std::string& table, const std::string& name);
 // Firebird 3's privilege to create tables, which an ordinary user lacks: without it the run's
 // CREATE TABLE fails with "There is no privilege for this operation". The creator owns the

@@ -48,8 +48,8 @@ int runSweep(const AdminCommandLine::Arguments& arguments)
         connection->open();
     } catch (const Exception& error) {
         AdminOutput::failed("登入", "無法以 " + user + " 登入設定中的資料庫",
-                            "請確認帳號與密碼（ISC_USER、ISC_PASSWORD 或 --admin-user、--admin-password），以及 "
-                                + DbxConfig::connectionRegistryFile() + " 的 Database。",
+                            "請確認帳號與密碼（--admin-user 或 ISC_USER；密碼由 ISC_PASSWORD 或標準輸入提供），以及 "
+                                + DbxConfig::editedFile(DbxConfig::connectionRegistryFile()) + " 的 Database。",
                             error.message());
         return 1;
     }
@@ -61,8 +61,8 @@ int runSweep(const AdminCommandLine::Arguments& arguments)
         const std::string owner = who.at(2).isNull() ? std::string() : trimmed(who.at(2).asString());
         if (current != "SYSDBA" && current != owner && role != "RDB$ADMIN") {
             AdminOutput::failed("清除", "使用者 " + current + " 只看得到自己的連線，分不出其他電腦上進行中的報表，所以不清除",
-                                "請以資料庫管理員執行：ISC_USER=管理員 ISC_PASSWORD=密碼 cust_prod-admin sweep"
-                                "（或 --admin-user、--admin-password；SYSDBA、資料庫擁有者或具 RDB$ADMIN 角色者）。");
+                                "請以資料庫管理員執行：ISC_USER=管理員 cust_prod-admin sweep，依提示輸入密碼"
+                                "（或 --admin-user；密碼也可由 ISC_PASSWORD 提供；SYSDBA、資料庫擁有者或具 RDB$ADMIN 角色者）。");
             return 1;
         }
 
@@ -78,13 +78,21 @@ int runSweep(const AdminCommandLine::Arguments& arguments)
         for (const DataRow& row : connection->query(LiveAttachments, {}).rows)
             live.insert(std::stoll(row.at(0).asString()));
 
-        int dropped = 0, kept = 0, failed = 0;
+        int dropped = 0, kept = 0, failed = 0, unmarked = 0;
         for (const auto& [name, description] : candidates) {
             const SweepRules::Verdict verdict = SweepRules::verdict(description, live);
             if (verdict == SweepRules::Verdict::InProgress) {
                 AdminOutput::line("保留 " + name + "（執行中的報表，連線 "
                                   + std::to_string(*SweepRules::markedAttachment(description)) + "）");
                 ++kept;
+                continue;
+            }
+            if (verdict == SweepRules::Verdict::NoMark && !arguments.includeUnmarked) {
+                // No mark proves nothing: a run of the release before marks were made, still
+                // going on a desk during an upgrade, has a table of this name and no mark.
+                AdminOutput::line("保留 " + name + "（沒有執行標記，無法判斷是否仍在使用；確定沒有電腦在執行舊版報表時，"
+                                  "加 --include-unmarked 一併刪除）");
+                ++unmarked;
                 continue;
             }
             const std::string why = verdict == SweepRules::Verdict::NoMark
@@ -107,6 +115,7 @@ int runSweep(const AdminCommandLine::Arguments& arguments)
                 ++failed;
             }
         }
+        kept += unmarked;
         if (candidates.empty())
             AdminOutput::line("沒有報表暫存表，無事可做。");
         else if (dropped == 0 && failed == 0)
@@ -117,6 +126,9 @@ int runSweep(const AdminCommandLine::Arguments& arguments)
         else
             AdminOutput::line("已刪除 " + std::to_string(dropped) + " 個，保留 " + std::to_string(kept) + " 個"
                               + (failed ? "，" + std::to_string(failed) + " 個無法刪除" : std::string()) + "。");
+        if (unmarked > 0)
+            AdminOutput::line(std::to_string(unmarked) + " 個沒有執行標記的報表暫存表未刪除；確定不再使用時，以 "
+                              "cust_prod-admin sweep --include-unmarked 刪除。");
         return failed == 0 ? 0 : 1;
     } catch (const Exception& error) {
         AdminOutput::failed("清除", "無法讀取資料庫的資料表或連線", "請依伺服器訊息處理。", error.message());

@@ -4,7 +4,8 @@
 // attachment that runs the report as the table's description: "cust_prod run, attachment N"
 // (ReportSql::TableMark; N is the run's CURRENT_CONNECTION). A table of that name whose mark names an attachment the
 // server still lists belongs to a run in progress; any other (no mark, or its attachment gone:
-// the desk ended or crashed) belongs to a run that has ended.
+// the desk ended or crashed) belongs to a run that has ended. A table without a mark may still
+// be in use (a release before the mark, during an upgrade): the sweep drops it only when told.
 
 #include <optional>
 #include <set>
@@ -22,7 +23,7 @@ std::optional<long long> markedAttachment(const std::string& description);
 
 enum class Verdict {
     InProgress,     // marked by an attachment that is still there: keep
-    NoMark,         // ended: drop
+    NoMark,         // unknown: drop only when unmarked tables are included
     AttachmentGone, // ended: drop
 };
 Verdict verdict(const std::string& description, const std::set<long long>& liveAttachments);

@@ -4,6 +4,7 @@
 #include "BatchOptions.h"
 #include "BatchReport.h"
 #include "Clock.h"
+#include "CoreDumps.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -30,6 +31,7 @@ void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 int main(int argc, char** argv)
 {
+    CoreDumps::disable();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromUtf8(argv[i]);
