@@ -30,6 +30,7 @@ void ReportEngine::readCriteria(const ReportCriteria& criteria)
 {
     values_ = ReportValues{};
     tableMade_ = false;
+    shared_ = false;
     started_ = Clock::now();
     resultLines_.emplace();
     values_.DATEFROM = ReportRules::periodDate(criteria.dateFrom);
@@ -43,8 +44,11 @@ void ReportEngine::buildTable()
     createTable();
     phase(ReportPhase::FillSales);
     execute(*objects_.bulk, ReportSql::fillSales(values_));
-    phase(ReportPhase::CreateIndex);
-    execute(*objects_.bulk, ReportSql::createIndex(values_));
+    // The shared table was made with its index.
+    if (!shared_) {
+        phase(ReportPhase::CreateIndex);
+        execute(*objects_.bulk, ReportSql::createIndex(values_));
+    }
     mergeReturns();
     applyMinimum();
     objects_.bulk->close();
@@ -57,13 +61,53 @@ void ReportEngine::createTable()
     message(QStringLiteral("暫存資料建置中..."));
 
     phase(ReportPhase::CreateTable);
-    const DataPacket named = request(ReportSql::createMarkedTable(ReportRules::tableNamePrefix(started_)), true);
-    values_.TMPTABLE = named.rows.empty() || named.rows[0].empty() || named.rows[0][0].isNull()
-        ? std::string()
-        : named.rows[0][0].asString();
-    tableMade_ = !values_.TMPTABLE.empty();
+    shared_ = useSharedTable();
+    if (shared_) {
+        values_.TMPTABLE = ReportSql::SharedTableName;
+        tableMade_ = true;
+    } else {
+        const DataPacket named = request(ReportSql::createMarkedTable(ReportRules::tableNamePrefix(started_)), true);
+        values_.TMPTABLE = named.rows.empty() || named.rows[0].empty() || named.rows[0][0].isNull()
+            ? std::string()
+            : named.rows[0][0].asString();
+        tableMade_ = !values_.TMPTABLE.empty();
+    }
     progress(3);
     message(QStringLiteral("CAST") + QString::number(progress_) + QStringLiteral(" ....."));
+}
+
+bool ReportEngine::useSharedTable()
+{
+    ReportValues shared;
+    shared.TMPTABLE = ReportSql::SharedTableName;
+    // Made once per database, by the administrator's grant or by the first run whose login may
+    // create tables; when two desks make it at once, one of them fails and finds the other's.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DataPacket kind = request(ReportSql::sharedTableKind(), true);
+        if (kind.rows.empty()) {
+            if (attempt > 0)
+                return false;
+            try {
+                request(ReportSql::makeSharedTable(), false);
+            } catch (const ESQLError&) {
+                // This login may not create tables, or another desk made it meanwhile.
+            }
+            continue;
+        }
+        // Something else of that name (a table of another kind, a view): the per-run table.
+        if (kind.rows[0].empty() || kind.rows[0][0].isNull() || kind.rows[0][0].asInteger() != ReportSql::SharedTableKind)
+            return false;
+        // Creating the run's table becomes clearing this attachment's rows, which a run before
+        // on the same attachment may have left when its clean-up failed. A login without the
+        // rights on the shared table (one granted before it was made) uses the per-run table.
+        try {
+            request(ReportSql::clearRows(shared), false);
+            return true;
+        } catch (const ESQLError&) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void ReportEngine::mergeReturns()
@@ -149,7 +193,8 @@ void ReportEngine::dropTable()
     if (!tableMade_)
         return;
     phase(ReportPhase::CleanUp);
-    request(ReportSql::dropTableIfListed(values_), false);
+    // The shared table stays: dropping becomes deleting this attachment's rows.
+    request(shared_ ? ReportSql::clearRows(values_) : ReportSql::dropTableIfListed(values_), false);
     tableMade_ = false;
 }
 

@@ -40,8 +40,10 @@ public:
     // amount with its own message (ReportRules::minimumAmount); nothing has been done then.
     void readCriteria(const ReportCriteria& criteria);
 
-    // The report table: created, filled with the period's sales, indexed, the period's returns
-    // merged, the customers under the minimum removed. The bulk query is closed
+    // The report table: the shared working table (ReportSql::SharedTableName) with this
+    // attachment's rows cleared, made first when it is missing and the login may; else a
+    // table of this run's own, created and indexed. Then filled with the period's sales, the
+    // period's returns merged, the customers under the minimum removed. The bulk query is closed
     // at the end. The merge and the minimum are one request each, which the server does as one
     // unit: when either fails, the table is as it was before that step.
     void buildTable();
@@ -57,11 +59,14 @@ public:
     // for none).
     void fillHeader(const std::string& caption, const Variant& remark, const std::string& parameterFile);
 
-    // The report table dropped, when the database still lists it (one request). Nothing is
-    // asked of the database when this run has made no table, or has dropped it already.
+    // The report table dropped, when the database still lists it (one request); of the shared
+    // table, this attachment's rows deleted. Nothing is asked of the database when this run has
+    // made no table, or has dropped it already.
     void dropTable();
-    // Whether this run made its table and has not dropped it.
+    // Whether this run made its table (or has rows in the shared one) and has not dropped it.
     bool tableMade() const { return tableMade_; }
+    // Whether this run works in the shared table rather than a table of its own.
+    bool sharedTable() const { return shared_; }
 
     // The values of the last run (the table name among them).
     const ReportValues& values() const { return values_; }
@@ -71,6 +76,9 @@ public:
 
 private:
     void createTable();
+    // Whether the shared table is there (made now when missing and the login may) and this
+    // login may use it; its rows of this attachment are cleared then.
+    bool useSharedTable();
     void mergeReturns();
     void applyMinimum();
 
@@ -100,4 +108,5 @@ private:
     // The last value given to the progress (the memo's CAST line shows it).
     int progress_ = 0;
     bool tableMade_ = false;
+    bool shared_ = false;
 };

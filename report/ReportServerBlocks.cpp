@@ -29,6 +29,23 @@ StatementLines createMarkedTable(const std::string& prefix)
     };
 }
 
+StatementLines makeSharedTable()
+{
+    ReportValues shared;
+    shared.TMPTABLE = SharedTableName;
+    std::string table = commandText(createSharedTable());
+    table.resize(table.size() - 2); // the last line's CR LF
+    std::string index = commandText(createIndex(shared));
+    index.resize(index.size() - 2);
+    return {
+        "EXECUTE BLOCK AS",
+        "BEGIN",
+        "  EXECUTE STATEMENT '" + literal(table) + "';",
+        "  EXECUTE STATEMENT '" + literal(index) + "';",
+        "END",
+    };
+}
+
 namespace {
 
 void append(StatementLines& lines, const StatementLines& more)

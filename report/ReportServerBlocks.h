@@ -22,6 +22,9 @@ inline constexpr const char* TableMark = "cust_prod run, attachment ";
 // attachment's number. Both commit together: no other attachment ever sees the table
 // unmarked.
 StatementLines createMarkedTable(const std::string& prefix);
+// One request that makes the shared table (createSharedTable) and its index (createIndex for
+// its name): both commit together, so no run ever finds the table without its index.
+StatementLines makeSharedTable();
 // The return merge as one request, done by the server in one transaction: a block that runs
 // the return totals (returnTotals) and, for each of their rows in the statement's order, the
 // look-up (lookUpRow), then the insert (insertRow) or the update (updateRow), each statement's

@@ -143,6 +143,27 @@ StatementLines dropTable(const ReportValues& v)
     return {"drop table " + v.TMPTABLE};
 }
 
+StatementLines createSharedTable()
+{
+    ReportValues shared;
+    shared.TMPTABLE = SharedTableName;
+    StatementLines lines = createTable(shared);
+    lines.front() = "CREATE GLOBAL TEMPORARY TABLE " + shared.TMPTABLE + " ( ";
+    lines.back() = ") ON COMMIT PRESERVE ROWS";
+    return lines;
+}
+
+StatementLines sharedTableKind()
+{
+    return {"SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + std::string(SharedTableName)
+            + "'"};
+}
+
+StatementLines clearRows(const ReportValues& v)
+{
+    return {"DELETE FROM " + v.TMPTABLE};
+}
+
 std::string commandText(const StatementLines& lines)
 {
     std::string text;

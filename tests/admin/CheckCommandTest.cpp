@@ -48,6 +48,8 @@ TEST_F(CheckCommandTest, GoodConfigurationPassesEveryLineAndLeavesNoTable)
     EXPECT_EQ(occurrences(run.out, "[失敗]") + occurrences(run.out, "[略過]"), 0) << run.out;
     EXPECT_NE(run.out.find("[通過] 登入：以 " + dir_->server().user + " 登入"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("報表標題「測試商行」"), std::string::npos) << run.out;
+    // Without the shared table the runs make tables of their own: the check says how to switch.
+    EXPECT_NE(run.out.find("資料庫還沒有共用暫存表 CUST_PROD_REPORT"), std::string::npos) << run.out;
     const DataPacket left = dir_->owner().query(
         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'", {});
     EXPECT_EQ(left.rows.at(0).at(0).asInteger(), 0);

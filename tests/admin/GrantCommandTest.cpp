@@ -83,7 +83,12 @@ TEST_F(GrantCommandTest, GrantedUserRunsTheReportAndTheLookupButReadsNoOtherTabl
     const ToolRun grant = dir_->run({"grant", QString::fromStdString(user_)}, dir_->adminEnvironment(), "rpt'pw\n");
     ASSERT_EQ(grant.exitCode, 0) << grant.out << grant.err;
     EXPECT_NE(grant.out.find("已建立使用者 " + user_), std::string::npos) << grant.out;
-    EXPECT_NE(grant.out.find("CREATE TABLE"), std::string::npos) << grant.out;
+    // The runs' shared working table is made, and the user may use it; no CREATE TABLE.
+    EXPECT_NE(grant.out.find("已建立報表共用暫存表 CUST_PROD_REPORT"), std::string::npos) << grant.out;
+    for (const char* right : {"SELECT ON CUST_PROD_REPORT", "INSERT ON CUST_PROD_REPORT", "UPDATE ON CUST_PROD_REPORT",
+                              "DELETE ON CUST_PROD_REPORT"})
+        EXPECT_NE(grant.out.find(right), std::string::npos) << right << "\n" << grant.out;
+    EXPECT_EQ(grant.out.find("CREATE TABLE"), std::string::npos) << grant.out;
     // Again, with a password in the environment: the user is there and keeps its password.
     QProcessEnvironment withPassword = dir_->adminEnvironment();
     withPassword.insert("CUST_PROD_PASSWORD", "other");
@@ -91,11 +96,12 @@ TEST_F(GrantCommandTest, GrantedUserRunsTheReportAndTheLookupButReadsNoOtherTabl
     EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_NE(again.out.find("已存在"), std::string::npos) << again.out;
 
-    // The configuration names the report user: the check passes every line, the report table
-    // included (created, marked, indexed, dropped by that user).
+    // The configuration names the report user: the check passes every line, the shared report
+    // table included (written and cleared by that user).
     dir_->configureLogin(user_, "rpt'pw");
     const ToolRun check = dir_->run({"check"});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("[通過] 報表暫存表：共用暫存表 CUST_PROD_REPORT 可寫入"), std::string::npos) << check.out;
 
     // A real run, in process, as that user.
     std::vector<QString> messages;
@@ -112,7 +118,13 @@ TEST_F(GrantCommandTest, GrantedUserRunsTheReportAndTheLookupButReadsNoOtherTabl
         form.bsSkinButton1->Click();
         EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
         EXPECT_FALSE(form.isVisible()) << "a successful run closes the window";
-        EXPECT_FALSE(dir_->tableExists(form.reportRun().values().TMPTABLE));
+        EXPECT_EQ(form.reportRun().values().TMPTABLE, "CUST_PROD_REPORT") << "the run used the shared table";
+        EXPECT_EQ(dir_->owner()
+                      .query("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'", {})
+                      .rows.at(0)
+                      .at(0)
+                      .asInteger(),
+                  0);
 
         // The customer lookup's list and its search, on the run's connection.
         TSQLQuery lookup(&form);

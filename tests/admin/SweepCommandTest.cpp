@@ -141,6 +141,9 @@ TEST_F(SweepCommandTest, SweepDuringARunHeldByALockKeepsTheRunsTable)
     shop.documents = {{false, "S1", "A001", "A", day, {{"P01", 5.0, 10}}},
                       {true, "R1", "A001", "A", day.addDays(1), {{"P01", 5.0, 2}}}};
     insertFixture(dir_->owner(), shop);
+    // Runs in tables of their own: something else has the shared table's name, so it cannot
+    // be made (a database whose report user may not use it).
+    dir_->owner().execute("CREATE TABLE CUST_PROD_REPORT (X INTEGER)", {});
     std::string endedTable;
     {
         auto ended = desk();

@@ -177,3 +177,8 @@ std::string describe(const std::vector<ReportRow>& rows)
             << "|" << r.quantity << "|" << r.amount << "]\n";
     return out.str();
 }
+
+void keepRunsInTablesOfTheirOwn(TSQLConnection& connection)
+{
+    connection.execute("CREATE TABLE CUST_PROD_REPORT (X INTEGER)", {});
+}

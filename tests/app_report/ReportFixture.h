@@ -38,6 +38,10 @@ struct Fixture {
 // The tables the report reads, as the point-of-sale database has them.
 void createPosTables(TSQLConnection& connection);
 void insertFixture(TSQLConnection& connection, const Fixture& fixture);
+// A table of the shared working table's name that is no temporary table: the shared table
+// cannot be made, and every run works in a table of its own (as where the report user may not
+// use it). For the tests of what happens to a run's own table.
+void keepRunsInTablesOfTheirOwn(TSQLConnection& connection);
 
 struct FixtureCriteria {
     QDate from, to;

@@ -5,7 +5,7 @@
 //
 //   report_load_client --exedir DIR --out DIR --runs N [--start-at EPOCH_MS]
 //                      [--clock yyyy-MM-ddTHH:mm:ss] [--cust1 X] [--cust2 X] --from D --to D
-//                      [--min X] [--relay-to HOST:PORT --hold-us N]
+//                      [--min X] [--relay-to HOST:PORT --hold-us N] [--phase-file PATH]
 //
 // EXEDIR holds the two configuration files, the preview plug-in and Tarnvik.dat (made with a
 // title of its own when missing). --start-at
@@ -13,6 +13,8 @@
 // report table's name starts with, so that every run shares one second. For run i the client
 // writes <out>/run-<i>.txt: "ok", "nodata" or "error" on the first line, the messages shown,
 // then "table=<report table>" and "seconds=<run time>"; and, for "ok", <out>/run-<i>.cds, the result file of that run.
+// --phase-file names a file that holds the name of the phase the run is in, from its start (a
+// test stops the desk in a given phase).
 
 #include "Clock.h"
 #include "DatasetFile.h"
@@ -93,6 +95,8 @@ int main(int argc, char** argv)
             current = phase;
             since = now;
             packetsSince = sent;
+            if (!phaseFile.empty())
+                std::ofstream(phaseFile, std::ios::trunc) << reportPhaseName(phase) << "\n";
         }
         void statementIssued(const std::string& text, const std::vector<SqlParam>&) override
         {
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
                 ++statements[*current];
         }
         const TcpRelay* relay = nullptr;
+        std::string phaseFile;
         std::optional<ReportPhase> current;
         std::chrono::steady_clock::time_point since;
         long long packetsSince = 0;
@@ -133,6 +138,7 @@ int main(int argc, char** argv)
         std::string table;
         Recorder recorder;
         recorder.relay = relay.get();
+        recorder.phaseFile = args.count("--phase-file") ? args["--phase-file"] : std::string();
         try {
             Tfrmcust_prod form;
             form.show();

@@ -9,6 +9,7 @@
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "ReportServerBlocks.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -94,6 +95,8 @@ TEST(ReportLoadTest, EightDesksThreeRunsEachInTheSameSecond)
     createPosTables(*db);
     const Fixture shop = busyShop();
     insertFixture(*db, shop);
+    // The shared working table, as the administrator's grant makes it.
+    db->execute(ReportSql::commandText(ReportSql::makeSharedTable()), {});
 
     // Ranges that overlap, one with a minimum, one with nothing in its period.
     const std::vector<DeskCriteria> desks = {
@@ -139,8 +142,7 @@ TEST(ReportLoadTest, EightDesksThreeRunsEachInTheSameSecond)
         EXPECT_EQ(client->exitCode(), 0);
     }
 
-    std::set<std::string> tablesOfNoDataRuns;
-    std::set<std::string> names;
+    int noDataRuns = 0;
     for (size_t i = 0; i < desks.size(); ++i) {
         const std::vector<ReportRow> expected = expectedReport(shop, criteriaOf(desks[i]));
         ASSERT_EQ(!expected.empty(), desks[i].expectsData) << "fixture and desk " << i << " disagree";
@@ -157,24 +159,21 @@ TEST(ReportLoadTest, EightDesksThreeRunsEachInTheSameSecond)
             ASSERT_EQ(lines[0], desks[i].expectsData ? "ok" : "nodata") << all.str();
             const std::string table = lines[lines.size() - 2].substr(std::string("table=").size());
             ASSERT_EQ(lines[lines.size() - 2].rfind("table=", 0), 0u);
-            EXPECT_EQ(table.rfind("TMP_143005_", 0), 0u) << table;
-            names.insert(table);
+            EXPECT_EQ(table, ReportSql::SharedTableName) << "every desk works in its rows of the shared table";
             if (desks[i].expectsData)
                 EXPECT_EQ(reportRowsOfFile(base + ".cds"), expected) << describe(reportRowsOfFile(base + ".cds"));
             else
-                tablesOfNoDataRuns.insert(table);
+                ++noDataRuns;
         }
     }
-    EXPECT_EQ(names.size(), desks.size() * runsPerDesk) << "every run had a table of its own";
-
-    // No run leaves its table, whether it found something or not.
+    // No run makes a table of its own, whether it found something or not.
     std::set<std::string> left;
     const DataPacket rows = db->query(
         "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'", {});
     for (const DataRow& row : rows.rows)
         left.insert(row.at(0).asString());
     EXPECT_EQ(left, std::set<std::string>{});
-    EXPECT_FALSE(tablesOfNoDataRuns.empty()) << "the desks include runs that find nothing";
+    EXPECT_GT(noDataRuns, 0) << "the desks include runs that find nothing";
 }
 
 }

@@ -12,6 +12,7 @@
 #include "Exception.h"
 #include "ReportDataModule.h"
 #include "ReportEngine.h"
+#include "ReportFixture.h"
 #include "ReportRunObserver.h"
 #include "MinimumAmount.h"
 #include "ReportRules.h"
@@ -559,6 +560,8 @@ TEST_P(ReportMergeTest, LockTimeOutInsideTheMergeGivesTheLockMessageAndLeavesThe
     for (Document& document : shop.documents)
         document.date = QDate(2024, 5, 1);
     newShop("lock.fdb", shop, "LockTimeout=1\n");
+    // Only a table of the run's own can be locked by another attachment.
+    keepRunsInTablesOfTheirOwn(*db_);
     const std::unique_ptr<TSQLConnection> holder = env_->makeConnection();
     holder->open();
 

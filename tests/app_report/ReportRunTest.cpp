@@ -380,6 +380,7 @@ TEST_P(ReportRunTest, FailedPreviewCleansUpAndASecondRunSucceeds)
 TEST_P(ReportRunTest, TablesOfOtherRunsOfTheSameSecondDoNotStopTheRun)
 {
     insertFixture(*db_, shopFixture());
+    keepRunsInTablesOfTheirOwn(*db_);
     const std::string plainName = "TMP_" + clock_.addSecs(1).toString("HHmmss").toStdString();
     db_->execute("CREATE TABLE " + plainName + " (X INTEGER)", {});
     runReport("", "", "2025/06/01", "2025/06/30");  // nothing in the period: the table goes
@@ -410,6 +411,7 @@ TEST_P(ReportRunTest, TablesOfOtherRunsOfTheSameSecondDoNotStopTheRun)
 TEST_P(ReportRunTest, TheRunMarksItsTableWithItsAttachmentFromTheStart)
 {
     insertFixture(*db_, shopFixture());
+    keepRunsInTablesOfTheirOwn(*db_);
     newForm();
     TSQLQuery ownAttachment;
     ownAttachment.setSQLConnection(form_->SQLConnection1);
@@ -1069,6 +1071,8 @@ TEST_P(ReportRunEmbeddedTest, ADropThatFailsAfterAFailedRunGoesToStandardError)
     const QDate d(2024, 5, 1);
     f.documents = {sale("S1", "A1", "a", d, {{"P01", 1.0, 5}}), giveBack("R1", "A1", "a", d, {{"P01", std::nullopt, 1}})};
     insertFixture(*db_, f);
+    // Only a table of the run's own can be held by another program.
+    keepRunsInTablesOfTheirOwn(*db_);
     env_->writeConnection(database_, "sysdba", "", "LockTimeout=1\n");
     newForm();
 
@@ -1521,7 +1525,7 @@ TEST_P(ReportRunServerRestartTest, ServerDownAtOkOrDuringTheRun)
     runReport("", "", "2024/01/01", "2024/12/31");
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(tableExists(run.values().TMPTABLE));
+    EXPECT_EQ(reportTablesLeft(), 0);
     expectWholeYearOfTheShop();
 }
 

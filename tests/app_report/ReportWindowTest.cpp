@@ -135,6 +135,8 @@ TEST(ReportWindowTest, LongRunKeepsTheWindowPaintedAndInputWaitsForItsEnd)
         shop.documents = {{false, "S1", "A001", "Shop", QDate(2024, 3, 1), {{"P01", 5.0, 10}}},
                           {true, "R1", "A001", "Shop", QDate(2024, 3, 2), {{"P01", 5.0, 3}}}};
         insertFixture(*db, shop);
+        // The run is held by a lock on its table's rows, which only a table of its own can have.
+        keepRunsInTablesOfTheirOwn(*db);
     }
     DataPacket parameters;
     parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};

@@ -13,6 +13,7 @@
 #include "ReportFiles.h"
 #include "ReportRules.h"
 #include "ReportServerBlocks.h"
+#include "ReportStatements.h"
 #include "TextCodec.h"
 #include "WorkDir.h"
 
@@ -169,8 +170,8 @@ private:
         }
     }
 
-    // A table of the report's shape, named, created and marked by the run's own request, then
-    // indexed and dropped again.
+    // The shared working table, used as a run uses it: this attachment's rows cleared, a row
+    // written and deleted again. Without it, a run's own table as the run falls back to it.
     void checkReportTable()
     {
         const std::string subject = "報表暫存表";
@@ -178,6 +179,33 @@ private:
             AdminOutput::skipped(subject, "未連線");
             return;
         }
+        ReportValues shared;
+        shared.TMPTABLE = ReportSql::SharedTableName;
+        try {
+            const DataPacket kind = connection_->query(ReportSql::commandText(ReportSql::sharedTableKind()), {});
+            if (!kind.rows.empty()) {
+                connection_->execute(ReportSql::commandText(ReportSql::clearRows(shared)), {});
+                connection_->execute("INSERT INTO " + shared.TMPTABLE + " (CUST_ID, QTY) VALUES ('CHECK', 1)", {});
+                connection_->execute(ReportSql::commandText(ReportSql::clearRows(shared)), {});
+                pass(subject, "共用暫存表 " + shared.TMPTABLE + " 可寫入（每個連線只看得到自己的資料列，結束時不留下任何東西）");
+                return;
+            }
+        } catch (const Exception& error) {
+            fail(subject, "使用者 " + user_ + " 無法使用共用暫存表 " + shared.TMPTABLE,
+                 "請管理員執行 cust_prod-admin grant " + user_ + "，授與這個資料表的 SELECT、INSERT、UPDATE、DELETE。",
+                 error.message());
+            return;
+        }
+        checkRunsOwnTable(subject);
+    }
+
+    // A table of the report's shape, named, created and marked by the run's own request, then
+    // indexed and dropped again.
+    void checkRunsOwnTable(const std::string& subject)
+    {
+        const std::string toSwitch = std::string("；資料庫還沒有共用暫存表 ") + ReportSql::SharedTableName
+            + "，每次執行都會建立再刪除一個資料表。請管理員執行 cust_prod-admin grant " + user_
+            + " 建立共用暫存表（之後報表不再建立資料表，也不需要 CREATE TABLE 權限）";
         ReportValues values;
         try {
             const DataPacket made = connection_->query(
@@ -185,7 +213,7 @@ private:
             values.TMPTABLE = made.rows.at(0).at(0).asString();
             connection_->execute(ReportSql::commandText(ReportSql::createIndex(values)), {});
             connection_->execute(ReportSql::commandText(ReportSql::dropTable(values)), {});
-            pass(subject, "可建立、標記、建立索引並刪除（" + values.TMPTABLE + "）");
+            pass(subject, "可建立、標記、建立索引並刪除（" + values.TMPTABLE + "）" + toSwitch);
         } catch (const Exception& error) {
             if (!values.TMPTABLE.empty()) {
                 try {
@@ -196,7 +224,7 @@ private:
             }
             if (ServerMessages::classify(error.message()) == Problem::NoPrivilege)
                 fail(subject, "使用者 " + user_ + " 不能建立資料表",
-                     "請管理員執行 cust_prod-admin grant " + user_ + "（授與 CREATE TABLE）。",
+                     "請管理員執行 cust_prod-admin grant " + user_ + "，建立共用暫存表並授與使用權限。",
                      error.message());
             else
                 fail(subject, "無法建立報表暫存表", "請依伺服器訊息處理。", error.message());

@@ -4,6 +4,7 @@
 #include "AdminOutput.h"
 #include "GrantStatements.h"
 #include "PasswordInput.h"
+#include "ReportServerBlocks.h"
 #include "ReportTables.h"
 
 #include "DbxConfig.h"
@@ -125,7 +126,19 @@ int runGrant(const AdminCommandLine::Arguments& arguments)
     // Only what this command adds is undone when a grant fails: a privilege the user held
     // before stays, and nothing is revoked from a user this command did not create beyond that.
     std::vector<const GrantStatements::Privilege*> made;
+    bool tableMade = false;
     try {
+        // The runs' shared working table, made once for every report user of the database.
+        const DataPacket kind = connection->query(ReportSql::commandText(ReportSql::sharedTableKind()), {});
+        if (kind.rows.empty()) {
+            connection->execute(ReportSql::commandText(ReportSql::makeSharedTable()), {});
+            tableMade = true;
+            AdminOutput::line(std::string("已建立報表共用暫存表 ") + ReportSql::SharedTableName
+                              + "（global temporary table：每個連線只看得到自己的資料列）。");
+        } else if (kind.rows[0].at(0).isNull() || kind.rows[0].at(0).asInteger() != ReportSql::SharedTableKind) {
+            throw EDatabaseError(std::string("Another object of the name ") + ReportSql::SharedTableName
+                                 + " is in the database: it is not the report's global temporary table");
+        }
         for (const GrantStatements::Privilege& privilege : needed) {
             if (held.count({privilege.letter, privilege.object}))
                 continue;
@@ -138,6 +151,13 @@ int runGrant(const AdminCommandLine::Arguments& arguments)
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
             try {
                 connection->execute((*it)->revoke, {});
+            } catch (const Exception&) {
+                clean = false;
+            }
+        }
+        if (tableMade) {
+            try {
+                connection->execute(std::string("DROP TABLE ") + ReportSql::SharedTableName, {});
             } catch (const Exception&) {
                 clean = false;
             }

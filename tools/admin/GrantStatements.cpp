@@ -1,11 +1,13 @@
 #include "GrantStatements.h"
 
+#include "ReportStatements.h"
 #include "ReportTables.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -130,7 +132,11 @@ std::vector<Privilege> reportPrivileges(const std::string& name)
     for (const ReportSourceTable& table : reportSourceTables())
         privileges.push_back({"S", table.name, grantSelect(table.name, user),
                               "REVOKE SELECT ON " + std::string(table.name) + " FROM USER " + user});
-    privileges.push_back({"C", "SQL$TABLES", grantCreateTable(user), "REVOKE CREATE TABLE FROM USER " + user});
+    const std::string shared = ReportSql::SharedTableName;
+    for (const auto& [letter, word] : {std::pair<const char*, const char*>{"S", "SELECT"}, {"I", "INSERT"},
+                                       {"U", "UPDATE"}, {"D", "DELETE"}})
+        privileges.push_back({letter, shared, "GRANT " + std::string(word) + " ON " + shared + " TO USER " + user,
+                              "REVOKE " + std::string(word) + " ON " + shared + " FROM USER " + user});
     return privileges;
 }
 
@@ -152,11 +158,6 @@ std::string dropUser(const std::string& name)
 std::string grantSelect(const std::string& table, const std::string& name)
 {
     return "GRANT SELECT ON " + table + " TO USER " + storedName(name);
-}
-
-std::string grantCreateTable(const std::string& name)
-{
-    return "GRANT CREATE TABLE TO USER " + storedName(name);
 }
 
 std::string existingTables()

@@ -38,15 +38,13 @@ struct Privilege {
 };
 // A privilege as the administrator reads it: "SELECT ON CUSTOMER", "CREATE TABLE".
 std::string describe(const std::string& letter, const std::string& object);
-// What a report run needs, in the order granted.
+// What a report run needs, in the order granted: SELECT on the six tables it reads, and
+// SELECT, INSERT, UPDATE and DELETE on the shared working table (ReportSql::SharedTableName),
+// which grant makes when it is missing. No CREATE TABLE: a run creates no table then.
 std::vector<Privilege> reportPrivileges(const std::string& name);
 std::string createUser(const std::string& name, const std::string& password);
 std::string dropUser(const std::string& name);
 std::string grantSelect(const std::string& table, const std::string& name);
-// Firebird 3's privilege to create tables, which an ordinary user lacks: without it the run's
-// CREATE TABLE fails with "There is no privilege for this operation". The creator owns the
-// table, and so may comment, index, fill and drop it.
-std::string grantCreateTable(const std::string& name);
 // The tables that must exist before anything is granted.
 std::string existingTables();
 
