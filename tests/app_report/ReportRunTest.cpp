@@ -206,6 +206,24 @@ protected:
         return rows.rows.at(0).at(0).asInteger() > 0;
     }
 
+    // What the last run left in the database: its own table, or, in the shared table, rows of
+    // its attachment (only that attachment, the window's, sees them).
+    bool runLeftSomething()
+    {
+        const std::string name = tableName();
+        if (name != ReportSql::SharedTableName)
+            return tableExists(name);
+        if (reportTablesLeft() > 0)
+            return true;
+        TSQLQuery rows;
+        rows.setSQLConnection(form_->SQLConnection1);
+        rows.sql().add(std::string("SELECT COUNT(*) FROM ") + ReportSql::SharedTableName);
+        rows.open();
+        const bool any = rows.firstColumnText() != "0";
+        rows.close();
+        return any;
+    }
+
     int reportTablesLeft()
     {
         const DataPacket rows
@@ -292,7 +310,7 @@ TEST_P(ReportRunTest, ReportMatchesTheTotalsOfTheFixtureRows)
         if (expected.empty()) {
             ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
             EXPECT_TRUE(form_->isVisible());
-            EXPECT_FALSE(tableExists(tableName())) << "nothing found: the run drops its table";
+            EXPECT_FALSE(runLeftSomething()) << "nothing found: the run drops its table";
             EXPECT_FALSE(fileExists(env_->path("temp.cds")));
             EXPECT_FALSE(fileExists(env_->path("temp2.cds")));
             EXPECT_EQ(form_->bsSkinGauge1->Value(), 3);
@@ -300,7 +318,7 @@ TEST_P(ReportRunTest, ReportMatchesTheTotalsOfTheFixtureRows)
         }
         ASSERT_TRUE(shownMessages_.empty()) << shownMessages_.front().toStdString();
         EXPECT_FALSE(form_->isVisible()) << "a successful run closes the window";
-        EXPECT_FALSE(tableExists(tableName()));
+        EXPECT_FALSE(runLeftSomething());
         EXPECT_EQ(previewCalls(), std::vector<std::string>{"ShowForm temp.cds=1 temp2.cds=1 rpttemp.ini=1"});
         std::vector<ReportRow> actual = reportRowsOfFile(env_->path("temp.cds"));
         blankAmbiguousName(expected);
@@ -357,7 +375,7 @@ TEST_P(ReportRunTest, FailedPreviewCleansUpAndASecondRunSucceeds)
     runReport("", "", "2024/01/01", "2024/12/31");
     EXPECT_EQ(shownMessages_, std::vector<QString>{"Unable to Load DLL."});
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_FALSE(tableExists(tableName())) << "the clean-up drops the table";
+    EXPECT_FALSE(runLeftSomething()) << "the clean-up drops the table";
     EXPECT_TRUE(fileExists(env_->path("temp.cds")));
     EXPECT_TRUE(fileExists(env_->path("temp2.cds")));
     EXPECT_EQ(DatasetFile::load(env_->path("temp2.cds")).rows.at(0).at(13).asString(), big5("第一次的備註"));
@@ -366,7 +384,7 @@ TEST_P(ReportRunTest, FailedPreviewCleansUpAndASecondRunSucceeds)
     runReport("", "", "2024/01/01", "2024/12/31");
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(tableExists(tableName()));
+    EXPECT_FALSE(runLeftSomething());
     EXPECT_EQ(form_->CDS->recordCount(), 1);
     const DataPacket header = DatasetFile::load(env_->path("temp2.cds"));
     ASSERT_EQ(header.rows.size(), 1u);
@@ -400,7 +418,7 @@ TEST_P(ReportRunTest, TablesOfOtherRunsOfTheSameSecondDoNotStopTheRun)
     EXPECT_FALSE(form_->isVisible());
     EXPECT_NE(tableName(), ofFirstRun);
     EXPECT_EQ(tableName().rfind(timeOfDayPrefix() + "_", 0), 0u) << tableName();
-    EXPECT_FALSE(tableExists(tableName()));
+    EXPECT_FALSE(runLeftSomething());
     EXPECT_TRUE(tableExists(plainName));
     EXPECT_TRUE(tableExists(leftByCrash));
     expectWholeYearOfTheShop();
@@ -460,7 +478,7 @@ TEST_P(ReportRunEmbeddedTest, PluginWithoutShowFormClosesTheWindowAfterTheCleanU
     runReport("", "", "2024/01/01", "2024/12/31");
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(tableExists(tableName()));
+    EXPECT_FALSE(runLeftSomething());
     EXPECT_TRUE(fileExists(env_->path("temp.cds")));
 }
 
@@ -472,7 +490,7 @@ TEST_P(ReportRunEmbeddedTest, ErrorOfThePreviewComesAfterTheCleanUp)
     EXPECT_EQ(shownMessages_, std::vector<QString>{"the preview failed."});
     EXPECT_EQ(previewCalls().size(), 1u);
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_FALSE(tableExists(tableName()));
+    EXPECT_FALSE(runLeftSomething());
 }
 
 TEST_P(ReportRunEmbeddedTest, HandoffIniKeepsEverythingElseAndLongTextsAreCut)
@@ -1056,7 +1074,7 @@ TEST_P(ReportRunEmbeddedTest, NullsInReturnRows)
         } else {
             EXPECT_EQ(lastMessage(), c.message);
             EXPECT_TRUE(form_->isVisible());
-            EXPECT_FALSE(tableExists(tableName())) << "a failed build drops its table";
+            EXPECT_FALSE(runLeftSomething()) << "a failed build drops its table";
         }
     }
 }
@@ -1172,7 +1190,7 @@ TEST_P(ReportRunEmbeddedTest, HandoffIniThatCannotBeWrittenStopsTheRunBeforeTheF
     EXPECT_FALSE(fileExists(env_->path("temp.cds")));
     EXPECT_FALSE(fileExists(env_->path("temp2.cds")));
     EXPECT_TRUE(previewCalls().empty());
-    EXPECT_FALSE(tableExists(tableName())) << "a run that fails drops its table";
+    EXPECT_FALSE(runLeftSomething()) << "a run that fails drops its table";
 }
 
 TEST_P(ReportRunEmbeddedTest, WorkDirectoryThatCannotBeMadeStopsTheRunWithItsName)
@@ -1301,6 +1319,9 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         {"preview missing, then the clean-up fails", ReportPhase::Preview, 0, nullptr, 5, true, false,
          "Unable to Load DLL.\n", false},
     };
+    // What a cut leaves of a run's own table, seen from another attachment: only a table of
+    // the run's own can be (a desk killed with the shared table: SharedReportTableTest).
+    keepRunsInTablesOfTheirOwn(*db_);
     // The table as the sales fill leaves it, for the runs that end in the merge.
     ReportValues filled;
     filled.TMPTABLE = "FILLED_ONLY";
@@ -1356,7 +1377,7 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
         EXPECT_FALSE(form_->isVisible());
         EXPECT_EQ(relay_->connectionsAccepted(), connectionsBefore + 1) << "one new connection";
-        EXPECT_FALSE(tableExists(tableName()));
+        EXPECT_FALSE(runLeftSomething());
         EXPECT_TRUE(tableExists(leftBehind));
         EXPECT_EQ(reportTablesLeft(), tablesBefore + 1);
     }
@@ -1395,6 +1416,8 @@ TEST_P(ReportRunServerLossTest, RoundTripsOfARunDoNotGrowWithTheReturnsOrTheCust
     };
 
     insertFixture(*db_, shopFixture());
+    // The shared table as grant makes it: the first run does not make it, both runs alike.
+    db_->execute(ReportSql::commandText(ReportSql::makeSharedTable()), {});
     const long long small = roundTripsOfARun();
 
     // 300 more customers, each with a sale, a return of part of it and a return of something
@@ -1466,19 +1489,21 @@ TEST_P(ReportRunServerRestartTest, OkWorksAgainOnceTheServerIsBack)
     runReport("", "", "2025/06/01", "2025/06/30");  // nothing found: the window stays
     ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
     const std::string ofFirstRun = tableName();
-    EXPECT_FALSE(tableExists(ofFirstRun)) << "nothing found: the run dropped its table";
+    EXPECT_FALSE(runLeftSomething()) << "nothing found: the run dropped its table";
 
     // The server restarts between two runs: the next OK connects again and the run succeeds.
     restartServer();
     runReport("", "", year[0], year[1]);
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(tableExists(tableName()));
+    EXPECT_FALSE(runLeftSomething());
     expectWholeYearOfTheShop();
 }
 
 TEST_P(ReportRunServerRestartTest, ServerDownAtOkOrDuringTheRun)
 {
+    // What a stopped server leaves of a run's own table.
+    keepRunsInTablesOfTheirOwn(*db_);
     runReport("", "", "2025/06/01", "2025/06/30");
     ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
     ASSERT_EQ(form_->bsSkinGauge1->Value(), 3);
@@ -1525,7 +1550,7 @@ TEST_P(ReportRunServerRestartTest, ServerDownAtOkOrDuringTheRun)
     runReport("", "", "2024/01/01", "2024/12/31");
     EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(reportTablesLeft(), 0);
+    EXPECT_FALSE(runLeftSomething());
     expectWholeYearOfTheShop();
 }
 
