@@ -40,7 +40,7 @@ public:
     void writeDrivers(const std::string& libraryName, const std::string& vendorLib = "libfbclient.so.2",
                       const std::string& getDriverFunc = "getSQLDriverINTERBASE");
     // dbxconnections.ini with section "Dulmar"; `extra` is appended (lines of key=value).
-    void writeConnection(const std::string& database, const std::string& user = "",
+    void writeConnection(const std::string& database, const std::string& user = "sysdba",
                          const std::string& password = "", const std::string& extra = "");
     void writeFile(const std::string& name, const std::string& content) const;
 
