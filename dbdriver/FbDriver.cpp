@@ -2,16 +2,12 @@
 
 #include "FbConnection.h"
 
+#include "SqlLiteral.h"
+
 namespace {
 std::string quoted(const std::string& text)
 {
-    std::string result = "'";
-    for (char c : text) {
-        result += c;
-        if (c == '\'')
-            result += '\'';
-    }
-    return result + "'";
+    return "'" + sqlLiteral(text) + "'";
 }
 }
 

@@ -5,21 +5,13 @@
 #include "ExeDir.h"
 #include "IniFile.h"
 #include "StatementWorker.h"
+#include "Trimmed.h"
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 
 namespace {
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 bool sameKey(const std::string& a, const std::string& b)
 {
     return a.size() == b.size()

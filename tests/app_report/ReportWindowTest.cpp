@@ -9,6 +9,7 @@
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "ParameterFile.h"
 
 #include <QImage>
 #include <QProcess>
@@ -136,10 +137,7 @@ TEST(ReportWindowTest, LongRunKeepsTheWindowPaintedAndInputWaitsForItsEnd)
                           {true, "R1", "A001", "Shop", QDate(2024, 3, 2), {{"P01", 5.0, 3}}}};
         insertFixture(*db, shop);
     }
-    DataPacket parameters;
-    parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-    parameters.rows = {{Variant(std::string("Title"))}};
-    DatasetFile::save(env.path("Tarnvik.dat"), parameters);
+    writeParameterFile(env.path("Tarnvik.dat"), "Title");
     const std::string out = env.path("out");
     std::filesystem::create_directories(out);
 

@@ -1,22 +1,13 @@
 #include "GrantStatements.h"
 
 #include "ReportTables.h"
+#include "SqlLiteral.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
-std::string literal(const std::string& value)
-{
-    std::string out;
-    for (char c : value) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
 
 }
 
@@ -41,12 +32,12 @@ std::string storedName(const std::string& name)
 
 std::string userExists(const std::string& name)
 {
-    return "SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = '" + literal(storedName(name)) + "'";
+    return "SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = '" + sqlLiteral(storedName(name)) + "'";
 }
 
 std::string createUser(const std::string& name, const std::string& password)
 {
-    return "CREATE USER " + storedName(name) + " PASSWORD '" + literal(password) + "'";
+    return "CREATE USER " + storedName(name) + " PASSWORD '" + sqlLiteral(password) + "'";
 }
 
 std::string dropUser(const std::string& name)
