@@ -1,6 +1,7 @@
 #include "SQLConnection.h"
 
 #include "DbxConfig.h"
+#include "DriverClients.h"
 #include "Exception.h"
 #include "ExeDir.h"
 #include "IniFile.h"
@@ -182,6 +183,7 @@ void TSQLConnection::doConnect()
         dlclose(library);
         databaseError(formatMessage("Unable to Load %s", vendorLib_));
     }
+    DriverClients::loaded(libraryPath(libraryName_), libraryPath(vendorLib_));
     std::unique_ptr<IDbxConnection> connection = driver->createConnection();
 
     // Options the driver needs before connecting; ServerCharSet only when it names one.

@@ -6,6 +6,7 @@
 #include "GrantCommand.h"
 #include "SweepCommand.h"
 
+#include "DriverClients.h"
 #include "Exception.h"
 #include "Utf8Locale.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
 {
     Utf8Locale::ensure();
     QCoreApplication application(argc, argv);
+    const DriverClients::EndAllOnReturn endClients;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const AdminCommandLine::Parsed parsed
         = AdminCommandLine::parse(args, std::getenv("ISC_USER"), std::getenv("ISC_PASSWORD"));

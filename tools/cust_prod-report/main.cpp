@@ -4,6 +4,7 @@
 #include "BatchOptions.h"
 #include "BatchReport.h"
 #include "Clock.h"
+#include "DriverClients.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -52,5 +53,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qtHandler = qInstallMessageHandler(qtMessage);
     QGuiApplication app(argc, argv);
+    const DriverClients::EndAllOnReturn endClients;
     return BatchReport::run(options, ::isatty(STDERR_FILENO) == 1);
 }
