@@ -1,6 +1,6 @@
 #include "AdminCommandLine.h"
 
-#include <map>
+#include "CommandLineOptions.h"
 
 namespace AdminCommandLine {
 
@@ -66,65 +66,59 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser, 
         return wrong("unknown command '" + name + "'");
 
     // The options each command takes, and whether they take a value.
-    std::map<std::string, bool> allowed;
+    CommandLineOptions::Syntax syntax;
+    const std::vector<CommandLineOptions::Option> login = {
+        {"--admin-user", true, false}, {"--admin-password", true, false}, {"--admin-role", true, false}};
     if (result.command == Command::Grant)
-        allowed = {{"--password", true}, {"--admin-user", true}, {"--admin-password", true}, {"--admin-role", true}};
+        syntax.options = {{"--password", true, false}};
     else if (result.command == Command::Sweep)
-        allowed = {{"--dry-run", false}, {"--admin-user", true}, {"--admin-password", true}, {"--admin-role", true}};
+        syntax.options = {{"--dry-run", false, false}};
+    if (result.command != Command::Check)
+        syntax.options.insert(syntax.options.end(), login.begin(), login.end());
 
-    std::map<std::string, std::string> options;
-    std::vector<std::string> positional;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
-            positional.push_back(arg);
-            continue;
-        }
-        const size_t equals = arg.find('=');
-        const std::string option = arg.substr(0, equals);
-        const auto known = allowed.find(option);
-        if (known == allowed.end())
-            return wrong(name + ": unknown option '" + option + "'");
-        if (options.count(option))
-            return wrong(name + ": " + option + " given twice");
-        if (!known->second) {
-            if (equals != std::string::npos)
-                return wrong(name + ": " + option + " takes no value");
-            options[option] = "";
-        } else if (equals != std::string::npos) {
-            options[option] = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            options[option] = args[++i];
-        } else {
-            return wrong(name + ": " + option + " needs a value");
-        }
+    const CommandLineOptions options
+        = CommandLineOptions::parse(std::vector<std::string>(args.begin() + 1, args.end()), syntax);
+    const std::string& option = options.argument();
+    switch (options.problem()) {
+    case CommandLineOptions::Problem::None:
+    case CommandLineOptions::Problem::PlainArgument: // plain arguments are taken
+        break;
+    case CommandLineOptions::Problem::UnknownOption:
+        return wrong(name + ": unknown option '" + option + "'");
+    case CommandLineOptions::Problem::GivenTwice:
+        return wrong(name + ": " + option + " given twice");
+    case CommandLineOptions::Problem::ValueForSwitch:
+        return wrong(name + ": " + option + " takes no value");
+    case CommandLineOptions::Problem::MissingValue:
+        return wrong(name + ": " + option + " needs a value");
     }
+    const std::vector<std::string>& positional = options.plain();
 
     if (result.command == Command::Grant) {
         if (positional.size() != 1)
             return wrong("grant takes exactly one USER");
         result.reportUser = positional[0];
-        if (!options.count("--password"))
+        if (!options.isSet("--password"))
             return wrong("grant needs --password PW, the report user's password");
-        result.reportPassword = options["--password"];
+        result.reportPassword = options.value("--password");
         if (result.reportPassword.empty())
             return wrong("grant: the report user's password must not be empty");
     } else if (!positional.empty()) {
         return wrong(name + ": unexpected argument '" + positional[0] + "'");
     }
-    result.dryRun = options.count("--dry-run") > 0;
+    result.dryRun = options.isSet("--dry-run");
 
     // check logs in as the program does, with the configuration's own login.
     if (result.command == Command::Check)
         return {result, {}};
     Login admin;
-    admin.user = options.count("--admin-user") ? options["--admin-user"] : (environmentUser ? environmentUser : "");
-    admin.password = options.count("--admin-password") ? options["--admin-password"]
+    admin.user = options.isSet("--admin-user") ? options.value("--admin-user") : (environmentUser ? environmentUser : "");
+    admin.password = options.isSet("--admin-password") ? options.value("--admin-password")
                                                         : (environmentPassword ? environmentPassword : "");
-    admin.role = options.count("--admin-role") ? options["--admin-role"] : DefaultAdminRole;
+    admin.role = options.isSet("--admin-role") ? options.value("--admin-role") : DefaultAdminRole;
     if (!admin.user.empty())
         result.admin = admin;
-    else if (options.count("--admin-password") || options.count("--admin-role"))
+    else if (options.isSet("--admin-password") || options.isSet("--admin-role"))
         return wrong(name + ": --admin-password and --admin-role need --admin-user (or ISC_USER)");
     if (result.command == Command::Grant && !result.admin)
         return wrong("grant needs an administrator's login: --admin-user and --admin-password, or ISC_USER and "
