@@ -2,6 +2,7 @@
 
 #include "FbPreparedStatement.h"
 #include "FbSqlda.h"
+#include "Trimmed.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,15 +18,6 @@ struct TransactionBlock {
     long tpbLength;
     char* tpb;
 };
-
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
 std::string lower(std::string text)
 {

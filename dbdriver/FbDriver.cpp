@@ -2,16 +2,15 @@
 
 #include "FbConnection.h"
 
+#include "DriverClients.h"
+#include "SqlLiteral.h"
+
+#include <dlfcn.h>
+
 namespace {
 std::string quoted(const std::string& text)
 {
-    std::string result = "'";
-    for (char c : text) {
-        result += c;
-        if (c == '\'')
-            result += '\'';
-    }
-    return result + "'";
+    return "'" + sqlLiteral(text) + "'";
 }
 }
 
@@ -54,4 +53,18 @@ extern "C" __attribute__((visibility("default"))) IDbxDriver* getSQLDriverINTERB
     if (!client->loaded())
         return nullptr;
     return new FbDriver(std::move(client));
+}
+
+// Ends the client library (fb_shutdown): its attachments are closed and its threads, the
+// embedded engine's among them, have ended when it returns. See DriverClients.h.
+extern "C" __attribute__((visibility("default"))) void endSQLDriverClient(const char* vendorLib)
+{
+    if (!vendorLib || !*vendorLib)
+        return;
+    void* client = dlopen(vendorLib, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!client)
+        return;
+    if (auto shutdown = reinterpret_cast<decltype(&::fb_shutdown)>(dlsym(client, "fb_shutdown")))
+        shutdown(0, fb_shutrsn_app_stopped);
+    dlclose(client);
 }

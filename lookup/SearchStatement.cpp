@@ -1,19 +1,12 @@
 #include "SearchStatement.h"
 
+#include "SqlLiteral.h"
+
 namespace SearchStatement {
 
 std::string quoteLiteralText(const std::string& text)
 {
-    // Big5 trail bytes are 0x40..0x7E and 0xA1..0xFE, never 0x27, so a byte-wise doubling
-    // cannot split a character.
-    std::string out;
-    out.reserve(text.size() + 2);
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
+    return sqlLiteral(text);
 }
 
 std::string comparisonLine(MatchMode mode, const std::string& searchText)

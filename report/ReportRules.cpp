@@ -61,20 +61,6 @@ void customerRange(const QString& cust1, const QString& cust2, ReportValues& val
     values.CUSTTO = isBlank(cust2) ? values.CUSTFROM : TextCodec::toCp950(cust2);
 }
 
-std::string literal(const std::string& value)
-{
-    // A quote byte never occurs inside a Big5 character (trail bytes start at 0x40), so
-    // doubling bytes is doubling characters.
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
 std::string periodText(const ReportValues& values)
 {
     static const std::string label = TextCodec::utf8ToCp950("查詢年月: ");

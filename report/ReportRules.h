@@ -32,10 +32,6 @@ std::string periodDate(const QString& text);
 // a blank last code means the first code alone.
 void customerRange(const QString& cust1, const QString& cust2, ReportValues& values);
 
-// A typed value as it goes between single quotes: each quote inside it doubled, so that the
-// value stays one literal whatever it holds. Every other byte is kept.
-std::string literal(const std::string& value);
-
 // The header's period text: "查詢年月: " + DATEFROM + "～" + DATETO (full-width tilde, A1 E3).
 std::string periodText(const ReportValues& values);
 

@@ -1,10 +1,8 @@
 #include "ReportServerBlocks.h"
 
-#include "ReportRules.h"
+#include "SqlLiteral.h"
 
 namespace ReportSql {
-
-using ReportRules::literal;
 
 StatementLines createMarkedTable(const std::string& prefix)
 {
@@ -20,9 +18,9 @@ StatementLines createMarkedTable(const std::string& prefix)
     return {
         "EXECUTE BLOCK RETURNS (TMPTABLE VARCHAR(31)) AS",
         "BEGIN",
-        "  TMPTABLE = '" + literal(prefix) + "' || CURRENT_TRANSACTION;",
-        "  EXECUTE STATEMENT '" + literal(before) + "' || TMPTABLE || '" + literal(after) + "';",
-        "  EXECUTE STATEMENT 'COMMENT ON TABLE ' || TMPTABLE || ' IS ''" + literal(literal(TableMark))
+        "  TMPTABLE = '" + sqlLiteral(prefix) + "' || CURRENT_TRANSACTION;",
+        "  EXECUTE STATEMENT '" + sqlLiteral(before) + "' || TMPTABLE || '" + sqlLiteral(after) + "';",
+        "  EXECUTE STATEMENT 'COMMENT ON TABLE ' || TMPTABLE || ' IS ''" + sqlLiteral(sqlLiteral(TableMark))
             + "' || CURRENT_CONNECTION || '''';",
         "  SUSPEND;",
         "END",
@@ -208,7 +206,7 @@ StatementLines dropTableIfListed(const ReportValues& v)
     drop.resize(drop.size() - 2); // the last line's CR LF
     append(lines, {
         "  )) THEN",
-        "    EXECUTE STATEMENT '" + literal(drop) + "';",
+        "    EXECUTE STATEMENT '" + sqlLiteral(drop) + "';",
         "END",
     });
     return lines;

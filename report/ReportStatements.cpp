@@ -1,20 +1,20 @@
 #include "ReportStatements.h"
 
 #include "ReportRules.h"
+#include "SqlLiteral.h"
 
 namespace {
 
 // Lines 5 to 10 of the sales fill, which the return totals share.
 void appendPeriodAndCustomers(StatementLines& lines, const ReportValues& v)
 {
-    using ReportRules::literal;
     lines.push_back(" WHERE A.MASTERBILLID = B.MASTERBILLID ");
     lines.push_back(" AND B.PD_ITEMID = C.PD_ITEMID ");
     lines.push_back(" AND A.ACC_DATE BETWEEN '" + v.DATEFROM + "'" + " AND " + "'" + v.DATETO + "'" + " ");
     // The customer test depends on CUSTFROM alone: a blank first code means every customer,
     // whatever the last code holds.
     if (!ReportRules::isBlank(v.CUSTFROM))
-        lines.push_back(" AND A.CUST_ID BETWEEN '" + literal(v.CUSTFROM) + "'" + " AND " + "'" + literal(v.CUSTTO)
+        lines.push_back(" AND A.CUST_ID BETWEEN '" + sqlLiteral(v.CUSTFROM) + "'" + " AND " + "'" + sqlLiteral(v.CUSTTO)
                         + "'" + " ");
     lines.push_back(" GROUP BY 1,2,3,4,5 ");
     lines.push_back(" ORDER BY 1,3 ");
@@ -23,8 +23,6 @@ void appendPeriodAndCustomers(StatementLines& lines, const ReportValues& v)
 }
 
 namespace ReportSql {
-
-using ReportRules::literal;
 
 StatementLines createTable(const ReportValues& v)
 {
@@ -103,7 +101,7 @@ StatementLines customersUnderMinimum(const ReportValues& v)
     return {
         "SELECT CUST_ID,SUM(U_PRICE * QTY) AS AMT FROM " + v.TMPTABLE + " ",
         "GROUP BY 1",
-        "HAVING SUM(U_PRICE * QTY) < '" + literal(v.MINAMOUNT) + "'" + " ",
+        "HAVING SUM(U_PRICE * QTY) < '" + sqlLiteral(v.MINAMOUNT) + "'" + " ",
     };
 }
 

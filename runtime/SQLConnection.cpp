@@ -1,25 +1,18 @@
 #include "SQLConnection.h"
 
 #include "DbxConfig.h"
+#include "DriverClients.h"
 #include "Exception.h"
 #include "ExeDir.h"
 #include "IniFile.h"
 #include "StatementWorker.h"
+#include "Trimmed.h"
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 
 namespace {
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 bool sameKey(const std::string& a, const std::string& b)
 {
     return a.size() == b.size()
@@ -196,6 +189,7 @@ void TSQLConnection::doConnect()
         dlclose(library);
         databaseError(formatMessage("Unable to Load %s", vendorLib_));
     }
+    DriverClients::loaded(libraryPath(libraryName_), libraryPath(vendorLib_));
     std::unique_ptr<IDbxConnection> connection = driver->createConnection();
 
     // Options the driver needs before connecting; ServerCharSet only when it names one.

@@ -4,6 +4,8 @@
 #include "IniFile.h"
 #include "ReportFixture.h"
 #include "TextCodec.h"
+#include "Big5.h"
+#include "ParameterFile.h"
 
 #include <QProcess>
 
@@ -79,10 +81,7 @@ AdminToolDir::AdminToolDir()
     std::filesystem::copy_file(ADMIN_TEST_PREVIEW, env_->path("libRptPreview.so"));
     std::filesystem::create_directories(env_->path("rtm"));
     std::filesystem::copy_file(std::string(CUSTPROD_SOURCE_DIR) + "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
-    DataPacket parameters;
-    parameters.fields = {{"REP_TITLE", FieldType::String, 50, false}};
-    parameters.rows = {{Variant(TextCodec::utf8ToCp950("測試商行"))}};
-    DatasetFile::save(env_->path("Tarnvik.dat"), parameters);
+    writeParameterFile(env_->path("Tarnvik.dat"), big5("測試商行"));
     std::filesystem::create_directories(homeDir());
 }
 

@@ -19,6 +19,7 @@
 #include "Tfrmcust_prod.h"
 #include "TwwDBGrid.h"
 #include "WindowInput.h"
+#include "Big5.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,11 +33,6 @@
 #include <memory>
 
 namespace {
-
-std::string big5(const char* utf8)
-{
-    return TextCodec::utf8ToCp950(utf8);
-}
 
 class CustomerButtons : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "TFrmgetdata.h"
 #include "TbsSkinButton.h"
 #include "Tfrmcust_prod.h"
+#include "ParameterFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -206,10 +207,7 @@ TEST(Program, NoDataMessageBoxButtonSpeaksTraditionalChinese)
     fixture.writeDrivers();
     std::vector<std::string> tables(Schema::kTables, Schema::kTables + Schema::kTableCount);
     fixture.writeConnection(fixture.createDatabase("empty.fdb", tables));
-    DataPacket parameters;
-    parameters.fields = {{"REP_TITLE", FieldType::String, 50, false}};
-    parameters.rows = {{Variant(std::string("Tarnvik"))}};
-    DatasetFile::save(fixture.path("Tarnvik.dat"), parameters);
+    writeParameterFile(fixture.path("Tarnvik.dat"), "Tarnvik");
     fixture.useAsExeDir();
 
     QString shownText;

@@ -22,6 +22,7 @@
 #include "TbsSkinButton.h"
 #include "TbsSkinEdit.h"
 #include "Tfrmcust_prod.h"
+#include "ParameterFile.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -82,10 +83,7 @@ protected:
             std::filesystem::copy_file(exeDir + "/" + file, env_->path(file));
         std::filesystem::create_directories(env_->path("rtm"));
         std::filesystem::copy_file(exeDir + "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
-        DataPacket parameters;
-        parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-        parameters.rows = {{Variant(std::string("Title"))}};
-        DatasetFile::save(env_->path("Tarnvik.dat"), parameters);
+        writeParameterFile(env_->path("Tarnvik.dat"), "Title");
 
         // Where the controls are in the window, from the same window built here.
         Tfrmcust_prod form;

@@ -30,6 +30,7 @@
 #include "TbsSkinEdit.h"
 #include "TextCodec.h"
 #include "Tfrmcust_prod.h"
+#include "ParameterFile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -62,10 +63,7 @@ int main(int argc, char** argv)
     DbxConfig::setSettingsFileOverride(exeDir + "/user-settings/dbx.ini");
     // A desk set up by a script may come without its parameter file.
     if (!std::filesystem::exists(exeDir + "/Tarnvik.dat")) {
-        DataPacket parameters;
-        parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-        parameters.rows = {{Variant(std::string("Report"))}};
-        DatasetFile::save(exeDir + "/Tarnvik.dat", parameters);
+        writeParameterFile(exeDir + "/Tarnvik.dat", "Report");
     }
     if (args.count("--clock"))
         Clock::set(QDateTime::fromString(QString::fromStdString(args["--clock"]), Qt::ISODate));

@@ -10,6 +10,7 @@
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
 #include "ReportServerBlocks.h"
+#include "ParameterFile.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -111,9 +112,6 @@ TEST(ReportLoadTest, EightDesksThreeRunsEachInTheSameSecond)
     };
     const int runsPerDesk = 3;
 
-    DataPacket parameters;
-    parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-    parameters.rows = {{Variant(std::string("Load"))}};
     const auto startAt = std::chrono::duration_cast<std::chrono::milliseconds>(
                              (std::chrono::system_clock::now() + std::chrono::seconds(2)).time_since_epoch())
                              .count();
@@ -124,7 +122,7 @@ TEST(ReportLoadTest, EightDesksThreeRunsEachInTheSameSecond)
         std::filesystem::copy_file(env.path("dbxconnections.ini"), desk + "/dbxconnections.ini");
         std::filesystem::copy_file(env.path("dbxdrivers.ini"), desk + "/dbxdrivers.ini");
         std::filesystem::copy_file(REPORT_TEST_PREVIEW, desk + "/libRptPreview.so");
-        DatasetFile::save(desk + "/Tarnvik.dat", parameters);
+        writeParameterFile(desk + "/Tarnvik.dat", "Load");
         const DeskCriteria& c = desks[i];
         auto client = std::make_unique<QProcess>();
         client->setProcessChannelMode(QProcess::ForwardedChannels);

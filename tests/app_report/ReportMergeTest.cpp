@@ -19,7 +19,9 @@
 #include "ReportStatements.h"
 #include "ReportTableRows.h"
 #include "SQLQuery.h"
+#include "SqlLiteral.h"
 #include "TextCodec.h"
+#include "Big5.h"
 
 #include <QDate>
 
@@ -42,7 +44,7 @@ void setLines(TSQLQuery& query, const StatementLines& lines)
 
 std::string quoted(const std::string& value)
 {
-    return "'" + ReportRules::literal(value) + "'";
+    return "'" + sqlLiteral(value) + "'";
 }
 
 StatementLines returnTotalsRowByRow(const ReportValues& v)
@@ -247,11 +249,6 @@ void insertShop(TSQLConnection& db, const Shop& shop)
                         param(line.quantity)});
     }
     ASSERT_TRUE(db.driverConnection().endBulk(true, error)) << error;
-}
-
-std::string big5(const char* utf8)
-{
-    return TextCodec::utf8ToCp950(utf8);
 }
 
 // Prices that are and are not the same double: 0.1 + 0.2 is not 0.3, 11 / 10 is 1.1, 3 * 1.1

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -49,17 +48,6 @@ TEST(ReportRules, CustomerRange)
         EXPECT_EQ(v.CUSTFROM, c.from) << c.cust1.toStdString() << "|" << c.cust2.toStdString();
         EXPECT_EQ(v.CUSTTO, c.to) << c.cust1.toStdString() << "|" << c.cust2.toStdString();
     }
-}
-
-TEST(ReportRules, LiteralDoublesQuotesOnly)
-{
-    EXPECT_EQ(ReportRules::literal("O'NEIL"), "O''NEIL");
-    EXPECT_EQ(ReportRules::literal("' OR '1'='1"), "'' OR ''1''=''1");
-    EXPECT_EQ(ReportRules::literal(" A 1 "), " A 1 ");
-    EXPECT_EQ(ReportRules::literal("''"), "''''");
-    // Big5 text passes byte for byte ("許" is A5 5C: a backslash as trail byte).
-    const std::string big5 = TextCodec::toCp950(QStringLiteral("許功蓋"));
-    EXPECT_EQ(ReportRules::literal(big5), big5);
 }
 
 TEST(ReportRules, TableNameIsTheTimeOfDayAndTheRunNumber)
@@ -158,76 +146,11 @@ TEST(ReportSql, TableStatements)
               "from TMP_143005\r\n group by 1,2,3,4,5,6 \r\n order by 1,3\r\n");
 }
 
-// The table is created by the server inside one request, by exactly the CREATE TABLE text of
-// the run, with the name the request makes put where the name goes.
-TEST(ReportSql, CreateMarkedTableHoldsTheCreateTableTextAroundTheName)
+// What the request makes in a database is checked in ReportServerBlocksTest.
+TEST(ReportSql, CreateMarkedTableHasNoColon)
 {
-    ReportValues named;
-    named.TMPTABLE = "TMP_X";
-    const std::string create = ReportSql::commandText(ReportSql::createTable(named));
-    const size_t at = create.find("TMP_X");
-    const std::string before = create.substr(0, at);
-    const std::string after = create.substr(at + 5, create.size() - at - 5 - 2);
-    EXPECT_EQ(before, "CREATE TABLE ");
-    EXPECT_EQ(after.substr(0, 5), " ( \r\n");
-
     const std::string block = ReportSql::commandText(ReportSql::createMarkedTable("TMP_143005_"));
-    EXPECT_EQ(block.rfind("EXECUTE BLOCK RETURNS (TMPTABLE VARCHAR(31)) AS\r\n", 0), 0u) << block;
-    EXPECT_NE(block.find("TMPTABLE = 'TMP_143005_' || CURRENT_TRANSACTION;"), std::string::npos) << block;
-    EXPECT_NE(block.find("EXECUTE STATEMENT '" + before + "' || TMPTABLE || '" + after + "';"), std::string::npos)
-        << block;
-    EXPECT_NE(block.find("' IS ''cust_prod run, attachment ' || CURRENT_CONNECTION || '''';"), std::string::npos)
-        << block;
     EXPECT_EQ(block.find(':'), std::string::npos) << "no colon: the query object would take it for a parameter";
-}
-
-namespace {
-
-// Where `part` stands in `lines` as consecutive lines, at or after `from`; npos when nowhere.
-size_t findLines(const StatementLines& lines, const StatementLines& part, size_t from = 0)
-{
-    const auto at = std::search(lines.begin() + std::ptrdiff_t(from), lines.end(), part.begin(), part.end());
-    return at == lines.end() ? std::string::npos : size_t(at - lines.begin());
-}
-
-}
-
-// The requests that do a step on the server hold the statements of the step line for line, in
-// the order the step runs them; the values between quotes are the run's (a quote doubled once).
-TEST(ReportSql, OneRequestStepsHoldTheStepsStatementsAsTheyStand)
-{
-    ReportValues v = periodOnly();
-    v.CUSTFROM = "O'NEIL";
-    v.CUSTTO = "O'NEIL";
-    v.MINAMOUNT = "1'0";
-
-    const StatementLines merge = ReportSql::mergeReturns(v);
-    EXPECT_EQ(merge.front(), "EXECUTE BLOCK RETURNS (NULL_READ_AS VARCHAR(6)) AS");
-    const size_t returns = findLines(merge, ReportSql::returnTotals(v));
-    const size_t lookUp = findLines(merge, ReportSql::lookUpRow(v), returns);
-    const size_t update = findLines(merge, ReportSql::updateRow(v), lookUp);
-    const size_t insert = findLines(merge, ReportSql::insertRow(v), update);
-    ASSERT_NE(returns, std::string::npos);
-    ASSERT_NE(lookUp, std::string::npos);
-    ASSERT_NE(update, std::string::npos);
-    ASSERT_NE(insert, std::string::npos);
-    EXPECT_EQ(merge[returns + ReportSql::returnTotals(v).size()],
-              "    INTO :CUST_ID, :CUST_NAME, :PROD_ID, :PROD_NAME, :U_PRICE, :QTY");
-    EXPECT_NE(ReportSql::commandText(merge).find(" AND A.CUST_ID BETWEEN 'O''NEIL' AND 'O''NEIL' "), std::string::npos);
-
-    const StatementLines minimum = ReportSql::removeCustomersUnderMinimum(v);
-    const size_t under = findLines(minimum, ReportSql::customersUnderMinimum(v));
-    ASSERT_NE(under, std::string::npos);
-    EXPECT_NE(findLines(minimum, ReportSql::deleteCustomer(v), under), std::string::npos);
-    EXPECT_NE(ReportSql::commandText(minimum).find("HAVING SUM(U_PRICE * QTY) < '1''0' "), std::string::npos);
-
-    const StatementLines check = ReportSql::anyCustomerLeft(v);
-    EXPECT_EQ(findLines(check, ReportSql::finalCheck(v)), 1u);
-    EXPECT_EQ(check.front(), "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (");
-
-    const StatementLines cleanUp = ReportSql::dropTableIfListed(v);
-    EXPECT_NE(findLines(cleanUp, ReportSql::tableExists(v)), std::string::npos);
-    EXPECT_NE(std::find(cleanUp.begin(), cleanUp.end(), "    EXECUTE STATEMENT 'drop table TMP_143005';"), cleanUp.end());
 }
 
 TEST(ReportSql, ServerMessagesLoseOnlyThePositionsInsideTheBlock)

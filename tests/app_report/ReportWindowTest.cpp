@@ -9,6 +9,7 @@
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "ParameterFile.h"
 
 #include <QImage>
 #include <QProcess>
@@ -138,10 +139,7 @@ TEST(ReportWindowTest, LongRunKeepsTheWindowPaintedAndInputWaitsForItsEnd)
         // The run is held by a lock on its table's rows, which only a table of its own can have.
         keepRunsInTablesOfTheirOwn(*db);
     }
-    DataPacket parameters;
-    parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-    parameters.rows = {{Variant(std::string("Title"))}};
-    DatasetFile::save(env.path("Tarnvik.dat"), parameters);
+    writeParameterFile(env.path("Tarnvik.dat"), "Title");
     const std::string out = env.path("out");
     std::filesystem::create_directories(out);
 

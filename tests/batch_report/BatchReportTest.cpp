@@ -6,6 +6,7 @@
 // they leave behind.
 
 #include "ReportFixture.h"
+#include "ShopDatabaseTest.h"
 
 #include "ClientDataSet.h"
 #include "Clock.h"
@@ -20,6 +21,8 @@
 #include "TextCodec.h"
 #include "Tfrmcust_prod.h"
 #include "WorkbookReadBack.h"
+#include "Big5.h"
+#include "ParameterFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,11 +36,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string big5(const char* utf8)
-{
-    return TextCodec::utf8ToCp950(utf8);
-}
 
 // A shop of 2024: A001 buys under two names and returns pencils (added to both rows), B001
 // returns pens it never bought at that price, C001 buys little; the product 許功蓋筆 has a
@@ -61,14 +59,6 @@ Fixture shop()
         document(true, "R2", "B001", big5("乙"), d.addDays(121), {{"P02", 2.5, 1}}),
     };
     return f;
-}
-
-void writeParameterFile(const std::string& path, const std::string& title)
-{
-    DataPacket packet;
-    packet.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-    packet.rows = {{Variant(title)}};
-    DatasetFile::save(path, packet);
 }
 
 struct BatchResult {
@@ -159,31 +149,25 @@ struct Criteria {
     QString from, to, custFrom, custTo, minimum, remark;
 };
 
-class BatchReportTest : public ::testing::TestWithParam<Engine> {
+class BatchReportTest : public ShopDatabaseTest {
 protected:
+    BatchReportTest()
+        : ShopDatabaseTest("batch.fdb", big5("塔恩維克商行"))
+    {
+    }
+
     void SetUp() override
     {
-        testQtApp();
-        if (GetParam() == Engine::Server && !findTestServer())
-            GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
-        env_ = std::make_unique<DbTestEnvironment>();
-        database_ = env_->createDatabase(GetParam(), "batch.fdb");
-        db_ = env_->connect(database_, GetParam());
-        createPosTables(*db_);
+        ShopDatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
         insertFixture(*db_, shop());
-        writeParameterFile(env_->path("Tarnvik.dat"), big5("塔恩維克商行"));
         std::filesystem::create_directories(env_->path("rtm"));
         std::filesystem::copy_file(CUSTPROD_SOURCE_DIR "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
         std::filesystem::copy_file(BATCH_REPORT_COMMAND, env_->path("cust_prod-report"));
         std::filesystem::copy_file(REPORT_TEST_PREVIEW, env_->path("libRptPreview.so"));
         out_ = QDir(QString::fromStdString(env_->path("out")));
         out_.mkpath(QStringLiteral("."));
-    }
-
-    void TearDown() override
-    {
-        db_.reset();
-        env_.reset();
     }
 
     QString outPath(const QString& name) const { return out_.filePath(name); }
@@ -265,9 +249,6 @@ protected:
         return reportRowsOfFile(env_->path("temp.cds"));
     }
 
-    std::unique_ptr<DbTestEnvironment> env_;
-    std::string database_;
-    std::unique_ptr<TSQLConnection> db_;
     QDir out_;
 };
 

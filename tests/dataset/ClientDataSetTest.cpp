@@ -5,16 +5,12 @@
 #include "DatasetFile.h"
 #include "Field.h"
 #include "TextCodec.h"
+#include "Big5.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string big5(const char* utf8)
-{
-    return TextCodec::utf8ToCp950(utf8);
-}
 
 // The remark dataset of the main window: one string field of 200 bytes.
 void createRemarkDataSet(TClientDataSet& cds, int size = 200)

@@ -36,7 +36,3 @@ std::unique_ptr<TClientDataSet> memoryCustomers(int rows)
     return cds;
 }
 
-std::string big5(const char* utf8)
-{
-    return TextCodec::utf8ToCp950(utf8);
-}

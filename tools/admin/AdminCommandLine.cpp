@@ -1,6 +1,6 @@
 #include "AdminCommandLine.h"
 
-#include <map>
+#include "CommandLineOptions.h"
 
 namespace AdminCommandLine {
 
@@ -74,22 +74,18 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser)
         return wrong("unknown command '" + name + "'");
 
     // The options each command takes, and whether they take a value.
-    std::map<std::string, bool> allowed;
-    if (result.command == Command::Grant)
-        allowed = {{"--admin-user", true}, {"--admin-role", true}};
-    else if (result.command == Command::Sweep)
-        allowed = {{"--dry-run", false}, {"--include-unmarked", false}, {"--admin-user", true}, {"--admin-role", true}};
+    CommandLineOptions::Syntax syntax;
+    const std::vector<CommandLineOptions::Option> login = {
+        {"--admin-user", true, false}, {"--admin-role", true, false}};
+    if (result.command == Command::Sweep)
+        syntax.options = {{"--dry-run", false, false}, {"--include-unmarked", false, false}};
+    if (result.command != Command::Check)
+        syntax.options.insert(syntax.options.end(), login.begin(), login.end());
 
-    std::map<std::string, std::string> options;
-    std::vector<std::string> positional;
+    // A password on the command line is refused before anything else is read: every user of
+    // the machine can read it (ps).
     for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
-            positional.push_back(arg);
-            continue;
-        }
-        const size_t equals = arg.find('=');
-        const std::string option = arg.substr(0, equals);
+        const std::string option = args[i].substr(0, args[i].find('='));
         if (option == "--password")
             return wrong(name + ": --password is not taken: a password on the command line can be read by every "
                                 "user of the machine (ps). Give the report user's password in the environment's "
@@ -98,23 +94,25 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser)
             return wrong(name + ": --admin-password is not taken: a password on the command line can be read by "
                                 "every user of the machine (ps). Give the administrator's password in the "
                                 "environment's ISC_PASSWORD, or on standard input (asked for on a terminal)");
-        const auto known = allowed.find(option);
-        if (known == allowed.end())
-            return wrong(name + ": unknown option '" + option + "'");
-        if (options.count(option))
-            return wrong(name + ": " + option + " given twice");
-        if (!known->second) {
-            if (equals != std::string::npos)
-                return wrong(name + ": " + option + " takes no value");
-            options[option] = "";
-        } else if (equals != std::string::npos) {
-            options[option] = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            options[option] = args[++i];
-        } else {
-            return wrong(name + ": " + option + " needs a value");
-        }
     }
+
+    const CommandLineOptions options
+        = CommandLineOptions::parse(std::vector<std::string>(args.begin() + 1, args.end()), syntax);
+    const std::string& option = options.argument();
+    switch (options.problem()) {
+    case CommandLineOptions::Problem::None:
+    case CommandLineOptions::Problem::PlainArgument: // plain arguments are taken
+        break;
+    case CommandLineOptions::Problem::UnknownOption:
+        return wrong(name + ": unknown option '" + option + "'");
+    case CommandLineOptions::Problem::GivenTwice:
+        return wrong(name + ": " + option + " given twice");
+    case CommandLineOptions::Problem::ValueForSwitch:
+        return wrong(name + ": " + option + " takes no value");
+    case CommandLineOptions::Problem::MissingValue:
+        return wrong(name + ": " + option + " needs a value");
+    }
+    const std::vector<std::string>& positional = options.plain();
 
     if (result.command == Command::Grant) {
         if (positional.size() != 1)
@@ -123,18 +121,18 @@ Parsed parse(const std::vector<std::string>& args, const char* environmentUser)
     } else if (!positional.empty()) {
         return wrong(name + ": unexpected argument '" + positional[0] + "'");
     }
-    result.dryRun = options.count("--dry-run") > 0;
-    result.includeUnmarked = options.count("--include-unmarked") > 0;
+    result.dryRun = options.isSet("--dry-run");
+    result.includeUnmarked = options.isSet("--include-unmarked");
 
     // check logs in as the program does, with the configuration's own login.
     if (result.command == Command::Check)
         return {result, {}};
     Login admin;
-    admin.user = options.count("--admin-user") ? options["--admin-user"] : (environmentUser ? environmentUser : "");
-    admin.role = options.count("--admin-role") ? options["--admin-role"] : DefaultAdminRole;
+    admin.user = options.isSet("--admin-user") ? options.value("--admin-user") : (environmentUser ? environmentUser : "");
+    admin.role = options.isSet("--admin-role") ? options.value("--admin-role") : DefaultAdminRole;
     if (!admin.user.empty())
         result.admin = admin;
-    else if (options.count("--admin-role"))
+    else if (options.isSet("--admin-role"))
         return wrong(name + ": --admin-role needs --admin-user (or ISC_USER)");
     if (result.command == Command::Grant && !result.admin)
         return wrong("grant needs an administrator's login: --admin-user or ISC_USER, and the password in "

@@ -2,6 +2,7 @@
 
 #include "ReportStatements.h"
 #include "ReportTables.h"
+#include "SqlLiteral.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,16 +12,6 @@
 
 namespace {
 
-std::string literal(const std::string& value)
-{
-    std::string out;
-    for (char c : value) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
 
 }
 
@@ -142,12 +133,12 @@ std::vector<Privilege> reportPrivileges(const std::string& name)
 
 std::string userExists(const std::string& name)
 {
-    return "SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = '" + literal(storedName(name)) + "'";
+    return "SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = '" + sqlLiteral(storedName(name)) + "'";
 }
 
 std::string createUser(const std::string& name, const std::string& password)
 {
-    return "CREATE USER " + storedName(name) + " PASSWORD '" + literal(password) + "'";
+    return "CREATE USER " + storedName(name) + " PASSWORD '" + sqlLiteral(password) + "'";
 }
 
 std::string dropUser(const std::string& name)

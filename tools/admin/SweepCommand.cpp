@@ -7,6 +7,7 @@
 #include "DbxConfig.h"
 #include "Exception.h"
 #include "ReportStatements.h"
+#include "Trimmed.h"
 
 #include <set>
 #include <utility>
@@ -28,13 +29,6 @@ const char* const CandidateTables
       "ORDER BY 1";
 
 const char* const LiveAttachments = "SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS";
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
-        text.pop_back();
-    return text;
-}
 
 }
 

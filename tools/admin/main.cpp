@@ -8,6 +8,7 @@
 #include "SweepCommand.h"
 
 #include "CoreDumps.h"
+#include "DriverClients.h"
 #include "Exception.h"
 #include "Utf8Locale.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     CoreDumps::disable();
     Utf8Locale::ensure();
     QCoreApplication application(argc, argv);
+    const DriverClients::EndAllOnReturn endClients;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const AdminCommandLine::Parsed parsed = AdminCommandLine::parse(args, std::getenv("ISC_USER"));
     if (!parsed.arguments) {

@@ -1,5 +1,6 @@
 #include "BatchOptions.h"
 
+#include "CommandLineOptions.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "MinimumAmount.h"
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,42 +56,39 @@ namespace BatchCommandLine {
 
 BatchOptions parse(const QStringList& arguments, QDate today)
 {
-    const QStringList valued = {QStringLiteral("--from"),    QStringLiteral("--to"),      QStringLiteral("--cust-from"),
-                                QStringLiteral("--cust-to"), QStringLiteral("--minimum"), QStringLiteral("--remark"),
-                                QStringLiteral("--pdf"),     QStringLiteral("--xlsx"),    QStringLiteral("--csv")};
-    std::map<QString, QString> given;
-    BatchOptions options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString argument = arguments[i];
-        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            options.help = true;
-            return options;
-        }
-        QString value;
-        bool inline_ = false;
-        if (qsizetype equals = argument.indexOf(u'='); argument.startsWith(QStringLiteral("--")) && equals > 0) {
-            value = argument.mid(equals + 1);
-            argument = argument.left(equals);
-            inline_ = true;
-        }
-        if (!valued.contains(argument))
-            wrong(argument.startsWith(u'-') ? QStringLiteral("不認得的選項：%1。").arg(argument)
-                                            : QStringLiteral("多餘的參數：%1。").arg(argument));
-        if (!inline_) {
-            if (i + 1 >= arguments.size())
-                wrong(QStringLiteral("選項 %1 少了值。").arg(argument));
-            value = arguments[++i];
-        }
-        if (given.count(argument))
-            wrong(QStringLiteral("選項 %1 重複了。").arg(argument));
-        given[argument] = value;
+    CommandLineOptions::Syntax syntax;
+    for (const char* option : {"--from", "--to", "--cust-from", "--cust-to", "--minimum", "--remark", "--pdf", "--xlsx", "--csv"})
+        syntax.options.push_back({option, true, false});
+    syntax.options.push_back({"--help", false, true});
+    syntax.options.push_back({"-h", false, true});
+    syntax.singleDashIsOption = true;
+    syntax.plainArguments = false;
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    const CommandLineOptions given = CommandLineOptions::parse(words, syntax);
+    const QString argument = QString::fromStdString(given.argument());
+    switch (given.problem()) {
+    case CommandLineOptions::Problem::None:
+        break;
+    case CommandLineOptions::Problem::UnknownOption:
+    case CommandLineOptions::Problem::ValueForSwitch:
+        wrong(QStringLiteral("不認得的選項：%1。").arg(argument));
+    case CommandLineOptions::Problem::PlainArgument:
+        wrong(QStringLiteral("多餘的參數：%1。").arg(argument));
+    case CommandLineOptions::Problem::MissingValue:
+        wrong(QStringLiteral("選項 %1 少了值。").arg(argument));
+    case CommandLineOptions::Problem::GivenTwice:
+        wrong(QStringLiteral("選項 %1 重複了。").arg(argument));
     }
-    auto value = [&](const char* option) {
-        auto found = given.find(QString::fromLatin1(option));
-        return found == given.end() ? QString() : found->second;
-    };
+    BatchOptions options;
+    if (given.isSet("--help") || given.isSet("-h")) {
+        options.help = true;
+        return options;
+    }
+    auto value = [&given](const char* option) { return QString::fromStdString(given.value(option)); };
     for (const char* required : {"--from", "--to"})
-        if (!given.count(QString::fromLatin1(required)))
+        if (!given.isSet(required))
             wrong(QStringLiteral("缺少選項 %1（查詢期間的%2）。").arg(QString::fromLatin1(required),
                                                                     QString::fromUtf8(std::string(required) == "--from" ? "第一天" : "最後一天")));
 
@@ -110,7 +110,7 @@ BatchOptions parse(const QStringList& arguments, QDate today)
     const std::pair<const char*, QString*> outputs[] = {{"--pdf", &options.pdf}, {"--xlsx", &options.xlsx}, {"--csv", &options.csv}};
     std::map<QString, QString> places;
     for (const auto& [option, path] : outputs) {
-        if (!given.count(QString::fromLatin1(option)))
+        if (!given.isSet(option))
             continue;
         if (path->isEmpty())
             wrong(QStringLiteral("選項 %1 少了檔名。").arg(QString::fromLatin1(option)));

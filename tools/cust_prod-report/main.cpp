@@ -5,6 +5,7 @@
 #include "BatchReport.h"
 #include "Clock.h"
 #include "CoreDumps.h"
+#include "DriverClients.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -54,5 +55,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qtHandler = qInstallMessageHandler(qtMessage);
     QGuiApplication app(argc, argv);
+    const DriverClients::EndAllOnReturn endClients;
     return BatchReport::run(options, ::isatty(STDERR_FILENO) == 1);
 }

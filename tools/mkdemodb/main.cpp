@@ -11,6 +11,7 @@
 #include "Schema.h"
 
 #include "DbxDriverApi.h"
+#include "DriverClients.h"
 #include "ExeDir.h"
 
 #include <QCommandLineParser>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
+#include <memory>
 #include <grp.h>
 #include <pwd.h>
 #include <stdexcept>
@@ -52,7 +54,8 @@ long long number(const QCommandLineParser& parser, const char* name, long long f
     return value;
 }
 
-IDbxDriver* loadDriver()
+// The plug-in stays loaded to the end of the process; the driver is released before that.
+std::unique_ptr<IDbxDriver> loadDriver()
 {
     const std::string path = ExeDir::file("libdbxfb.so");
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -61,9 +64,10 @@ IDbxDriver* loadDriver()
     auto entry = reinterpret_cast<DbxGetDriverFunc>(dlsym(library, "getSQLDriverINTERBASE"));
     if (!entry)
         throw Failure("Unable to Find Procedure getSQLDriverINTERBASE");
-    IDbxDriver* driver = entry("libfbclient.so.2");
+    std::unique_ptr<IDbxDriver> driver(entry("libfbclient.so.2"));
     if (!driver)
         throw Failure("Unable to Load libfbclient.so.2");
+    DriverClients::loaded(path, "libfbclient.so.2");
     return driver;
 }
 
@@ -147,6 +151,7 @@ void load(IDbxConnection& db, DemoData& data, const DemoSizes& sizes)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const DriverClients::EndAllOnReturn endClients;
     QCoreApplication::setApplicationName("mkdemodb");
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -197,7 +202,7 @@ int main(int argc, char** argv)
         }
 
         const auto started = std::chrono::steady_clock::now();
-        IDbxDriver* driver = loadDriver();
+        const std::unique_ptr<IDbxDriver> driver = loadDriver();
         std::string error;
         check(driver->createDatabase(file, "", "", error), "create " + file, error);
         bool done = false;
