@@ -99,6 +99,9 @@ public:
     void u32(uint32_t v) { unsigned_le(v, 4); }
     void u64(uint64_t v) { unsigned_le(v, 8); }
     std::string take() { return std::move(out_); }
+    size_t size() const { return out_.size(); }
+    const char* data() const { return out_.data(); }
+    void clear() { out_.clear(); }
 
 private:
     void unsigned_le(uint64_t v, int size)
@@ -276,22 +279,37 @@ Variant readValue(Reader& in, const FieldDesc& field)
 
 }
 
-std::string serialize(const DataPacket& packet)
+namespace {
+
+void checkFieldCount(size_t count)
 {
-    if (packet.fields.size() > kMaxFields)
+    if (count > kMaxFields)
         throw EConvertError("A dataset file holds at most " + std::to_string(kMaxFields) + " fields");
-    Writer out;
+}
+
+void checkValueCount(uint64_t rows, size_t fields)
+{
+    if (rows > 0xffffffffu)
+        throw EConvertError("A dataset file holds at most 4294967295 rows");
+    if (rows * fields > kMaxValues)
+        throw EConvertError("A dataset file holds at most " + std::to_string(kMaxValues) + " values");
+}
+
+void writeHeader(Writer& out, size_t fieldCount, uint32_t rowCount)
+{
     out.bytes(kMagic, sizeof kMagic);
     out.u16(kVersion);
     out.u16(0);
-    out.u32(static_cast<uint32_t>(packet.fields.size()));
-    if (packet.rows.size() > 0xffffffffu)
-        throw EConvertError("A dataset file holds at most 4294967295 rows");
-    out.u32(static_cast<uint32_t>(packet.rows.size()));
-    if (uint64_t(packet.rows.size()) * packet.fields.size() > kMaxValues)
-        throw EConvertError("A dataset file holds at most " + std::to_string(kMaxValues) + " values");
+    out.u32(static_cast<uint32_t>(fieldCount));
+    out.u32(rowCount);
+}
 
-    for (const FieldDesc& field : packet.fields) {
+// The row count's place in the header.
+constexpr off_t kRowCountOffset = 16;
+
+void writeFields(Writer& out, const std::vector<FieldDesc>& fields)
+{
+    for (const FieldDesc& field : fields) {
         if (field.name.empty() || field.name.size() > kMaxNameBytes)
             throw EConvertError("Field name '" + field.name + "' cannot be saved");
         if (field.size < 0)
@@ -302,23 +320,39 @@ std::string serialize(const DataPacket& packet)
         out.u8(field.required ? kFlagRequired : 0);
         out.u32(static_cast<uint32_t>(field.size));
     }
+}
 
-    const size_t fieldCount = packet.fields.size();
+void writeRow(Writer& out, const std::vector<FieldDesc>& fields, const DataRow& row)
+{
+    const size_t fieldCount = fields.size();
     const size_t bitmapBytes = (fieldCount + 7) / 8;
-    for (const DataRow& row : packet.rows) {
-        std::string bitmap(bitmapBytes, '\0');
-        for (size_t i = 0; i < fieldCount; ++i)
-            if (i >= row.size() || row[i].isNull())
-                bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
-        out.bytes(bitmap.data(), bitmap.size());
-        for (size_t i = 0; i < fieldCount && i < row.size(); ++i)
-            if (!row[i].isNull())
-                writeValue(out, packet.fields[i], row[i]);
-    }
+    char bitmap[kMaxFields / 8]{};
+    for (size_t i = 0; i < fieldCount; ++i)
+        if (i >= row.size() || row[i].isNull())
+            bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
+    out.bytes(bitmap, bitmapBytes);
+    for (size_t i = 0; i < fieldCount && i < row.size(); ++i)
+        if (!row[i].isNull())
+            writeValue(out, fields[i], row[i]);
+}
+
+}
+
+std::string serialize(const DataPacket& packet)
+{
+    checkFieldCount(packet.fields.size());
+    checkValueCount(packet.rows.size(), packet.fields.size());
+    Writer out;
+    writeHeader(out, packet.fields.size(), static_cast<uint32_t>(packet.rows.size()));
+    writeFields(out, packet.fields);
+    for (const DataRow& row : packet.rows)
+        writeRow(out, packet.fields, row);
     return out.take();
 }
 
-DataPacket parse(const std::string& bytes, const std::string& source)
+namespace {
+
+void visitFile(const std::string& bytes, const std::string& source, const FieldsVisitor& onFields, const RowVisitor& onRow)
 {
     Reader in(bytes, source);
     if (in.remaining() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
@@ -338,8 +372,8 @@ DataPacket parse(const std::string& bytes, const std::string& source)
     if (uint64_t(rowCount) * fieldCount > kMaxValues)
         in.fail(std::to_string(rowCount) + " rows of " + std::to_string(fieldCount) + " fields are too many values");
 
-    DataPacket packet;
-    packet.fields.reserve(fieldCount); // bounded by kMaxFields
+    std::vector<FieldDesc> fields;
+    fields.reserve(fieldCount); // bounded by kMaxFields
     std::set<std::string> names;
     for (uint32_t i = 0; i < fieldCount; ++i) {
         uint16_t nameLength = in.u16("a field definition");
@@ -362,7 +396,7 @@ DataPacket parse(const std::string& bytes, const std::string& source)
         field.size = static_cast<int>(size);
         if (!names.insert(field.name).second)
             in.fail("the field name '" + field.name + "' appears twice");
-        packet.fields.push_back(std::move(field));
+        fields.push_back(std::move(field));
     }
 
     const size_t bitmapBytes = (fieldCount + 7) / 8;
@@ -372,20 +406,33 @@ DataPacket parse(const std::string& bytes, const std::string& source)
     const unsigned char unusedBits =
         fieldCount % 8 == 0 ? 0 : static_cast<unsigned char>(0xff << (fieldCount % 8));
 
+    onFields(fields, rowCount);
+    DataRow row(fieldCount);
     for (uint32_t r = 0; r < rowCount; ++r) {
         std::string bitmap = in.bytes(bitmapBytes, "a row's null map");
         if (bitmapBytes > 0 && (static_cast<unsigned char>(bitmap.back()) & unusedBits) != 0)
             in.fail("row " + std::to_string(r + 1) + " has a bad null map");
-        DataRow row(fieldCount);
+        row.assign(fieldCount, Variant());
         for (uint32_t i = 0; i < fieldCount; ++i) {
             bool isNull = (static_cast<unsigned char>(bitmap[i / 8]) >> (i % 8)) & 1;
             if (!isNull)
-                row[i] = readValue(in, packet.fields[i]);
+                row[i] = readValue(in, fields[i]);
         }
-        packet.rows.push_back(std::move(row));
+        onRow(row);
     }
     if (in.remaining() != 0)
         in.fail("unexpected data after the last row");
+}
+
+}
+
+DataPacket parse(const std::string& bytes, const std::string& source)
+{
+    DataPacket packet;
+    visitFile(
+        bytes, source,
+        [&packet](const std::vector<FieldDesc>& fields, uint32_t) { packet.fields = fields; },
+        [&packet](DataRow& row) { packet.rows.push_back(std::move(row)); });
     return packet;
 }
 
@@ -423,6 +470,108 @@ void save(const std::string& path, const DataPacket& packet)
 DataPacket load(const std::string& path)
 {
     return parse(readWholeFile(path), absolutePath(path));
+}
+
+void read(const std::string& path, const FieldsVisitor& onFields, const RowVisitor& onRow)
+{
+    visitFile(readWholeFile(path), absolutePath(path), onFields, onRow);
+}
+
+StreamWriter::StreamWriter(std::string path) : path_(std::move(path)) {}
+
+StreamWriter::~StreamWriter()
+{
+    abandon();
+}
+
+void StreamWriter::createFailed(int error)
+{
+    abandon();
+    throw EFCreateError(formatMessage(Msg::CannotCreateFile, absolutePath(path_), std::strerror(error)));
+}
+
+void StreamWriter::abandon() noexcept
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!aside_.empty())
+        ::unlink(aside_.c_str());
+    aside_.clear();
+    buffer_.clear();
+}
+
+void StreamWriter::begin(const std::vector<FieldDesc>& fields)
+{
+    abandon();
+    checkFieldCount(fields.size());
+    fields_ = fields;
+    rows_ = 0;
+
+    const std::filesystem::path target(path_);
+    std::string pattern = (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) + "." +
+                          target.filename().string() + ".XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        createFailed(errno);
+    aside_ = pattern;
+    // As a file made by save() is: readable and writable as the user's file mask allows.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+
+    Writer out;
+    writeHeader(out, fields_.size(), 0);
+    writeFields(out, fields_);
+    buffer_ = out.take();
+    flush();
+}
+
+void StreamWriter::add(const DataRow& row)
+{
+    if (fd_ < 0)
+        throw EInvalidOp("Dataset file \"" + path_ + "\": a row before the fields");
+    checkValueCount(rows_ + 1, fields_.size());
+    Writer out;
+    writeRow(out, fields_, row);
+    buffer_ += out.take();
+    ++rows_;
+    if (buffer_.size() >= (1u << 20))
+        flush();
+}
+
+void StreamWriter::flush()
+{
+    size_t written = 0;
+    while (written < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            createFailed(n < 0 ? errno : EIO);
+        written += size_t(n);
+    }
+    buffer_.clear();
+}
+
+void StreamWriter::finish()
+{
+    if (fd_ < 0)
+        throw EInvalidOp("Dataset file \"" + path_ + "\": finished before its fields");
+    flush();
+    // The row count goes into the header once it is known.
+    unsigned char count[4];
+    for (int i = 0; i < 4; ++i)
+        count[i] = static_cast<unsigned char>((rows_ >> (8 * i)) & 0xff);
+    if (::pwrite(fd_, count, sizeof count, kRowCountOffset) != static_cast<ssize_t>(sizeof count))
+        createFailed(errno ? errno : EIO);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        createFailed(errno);
+    if (::rename(aside_.c_str(), path_.c_str()) != 0)
+        createFailed(errno);
+    aside_.clear();
 }
 
 }
