@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -112,11 +113,17 @@ private:
     std::string out_;
 };
 
+// Bytes in memory, or a file read a block at a time (a result of a million rows is never held
+// as its file's bytes and as its values at once).
 class Reader {
 public:
-    Reader(const std::string& data, const std::string& source) : data_(data), source_(source) {}
+    Reader(const std::string& data, const std::string& source)
+        : source_(source), total_(data.size()), memory_(data.data())
+    {
+    }
+    Reader(int fd, uint64_t total, const std::string& source) : source_(source), total_(total), fd_(fd) {}
 
-    size_t remaining() const { return data_.size() - pos_; }
+    size_t remaining() const { return total_ - pos_; }
 
     [[noreturn]] void fail(const std::string& problem) const
     {
@@ -133,9 +140,10 @@ public:
     uint64_t unsignedLe(int size, const char* what)
     {
         need(size, what);
+        const char* data = at(size, what);
         uint64_t v = 0;
         for (int i = 0; i < size; ++i)
-            v |= uint64_t(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);
+            v |= uint64_t(static_cast<unsigned char>(data[i])) << (8 * i);
         pos_ += size;
         return v;
     }
@@ -147,15 +155,52 @@ public:
     std::string bytes(uint64_t size, const char* what)
     {
         need(size, what);
-        std::string out = data_.substr(pos_, size);
+        std::string out(at(size, what), size);
         pos_ += size;
         return out;
     }
 
+    // The next bytes, without moving on; fewer when the file ends before.
+    std::string peek(uint64_t size)
+    {
+        size = std::min<uint64_t>(size, remaining());
+        return std::string(at(size, "the signature"), size);
+    }
+
 private:
-    const std::string& data_;
+    // `size` bytes from the current position; `need` has checked that the file holds them.
+    const char* at(uint64_t size, const char* what)
+    {
+        if (memory_)
+            return memory_ + pos_;
+        if (pos_ + size > bufferStart_ + buffer_.size()) {
+            buffer_.erase(0, pos_ - bufferStart_);
+            bufferStart_ = pos_;
+            const uint64_t wanted = std::max<uint64_t>(size, 1u << 20);
+            char chunk[65536];
+            while (buffer_.size() < wanted && bufferStart_ + buffer_.size() < total_) {
+                const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    throw EReadError("Dataset file \"" + source_ + "\" could not be read: " + std::strerror(errno));
+                if (got == 0)
+                    break;
+                buffer_.append(chunk, size_t(got));
+            }
+            if (buffer_.size() < size)
+                fail(std::string("the file is cut short in ") + what);
+        }
+        return buffer_.data() + (pos_ - bufferStart_);
+    }
+
     const std::string& source_;
-    size_t pos_ = 0;
+    uint64_t total_;
+    const char* memory_ = nullptr;
+    int fd_ = -1;
+    std::string buffer_;
+    uint64_t bufferStart_ = 0;
+    uint64_t pos_ = 0;
 };
 
 std::string absolutePath(const std::string& path)
@@ -185,7 +230,8 @@ std::string caseInsensitiveMatch(const std::string& path)
     return matches.empty() ? std::string() : *matches.begin();
 }
 
-std::string readWholeFile(const std::string& path)
+// Opens a dataset file (found by name regardless of letter case) and gives its size.
+int openForReading(const std::string& path, uint64_t& size)
 {
     auto openFailed = [&](int error) {
         throw EFOpenError(formatMessage(Msg::CannotOpenFile, absolutePath(path), std::strerror(error)));
@@ -210,29 +256,19 @@ std::string readWholeFile(const std::string& path)
         ::close(fd);
         openFailed(error);
     }
-
-    std::string data;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            ::close(fd);
-            throw EReadError("Dataset file \"" + absolutePath(path) + "\" could not be read: " + std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        if (data.size() + size_t(got) > kMaxFileBytes) {
-            ::close(fd);
-            throw EReadError("Dataset file \"" + absolutePath(path) + "\" is not valid: the file is too large");
-        }
-        data.append(buffer, size_t(got));
+    if (uint64_t(info.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        throw EReadError("Dataset file \"" + absolutePath(path) + "\" is not valid: the file is too large");
     }
-    ::close(fd);
-    return data;
+    size = uint64_t(info.st_size);
+    return fd;
 }
+
+// Closes the descriptor however the reading ends.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
 
 void writeValue(Writer& out, const FieldDesc& field, const Variant& value)
 {
@@ -352,10 +388,9 @@ std::string serialize(const DataPacket& packet)
 
 namespace {
 
-void visitFile(const std::string& bytes, const std::string& source, const FieldsVisitor& onFields, const RowVisitor& onRow)
+void visitFile(Reader& in, const FieldsVisitor& onFields, const RowVisitor& onRow)
 {
-    Reader in(bytes, source);
-    if (in.remaining() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    if (in.remaining() < sizeof kMagic || in.peek(sizeof kMagic) != std::string(kMagic, sizeof kMagic))
         in.fail("it does not start with the dataset file signature");
     in.bytes(sizeof kMagic, "the signature");
     uint16_t version = in.u16("the header");
@@ -429,8 +464,9 @@ void visitFile(const std::string& bytes, const std::string& source, const Fields
 DataPacket parse(const std::string& bytes, const std::string& source)
 {
     DataPacket packet;
+    Reader in(bytes, source);
     visitFile(
-        bytes, source,
+        in,
         [&packet](const std::vector<FieldDesc>& fields, uint32_t) { packet.fields = fields; },
         [&packet](DataRow& row) { packet.rows.push_back(std::move(row)); });
     return packet;
@@ -469,12 +505,20 @@ void save(const std::string& path, const DataPacket& packet)
 
 DataPacket load(const std::string& path)
 {
-    return parse(readWholeFile(path), absolutePath(path));
+    DataPacket packet;
+    read(
+        path, [&packet](const std::vector<FieldDesc>& fields, uint32_t) { packet.fields = fields; },
+        [&packet](DataRow& row) { packet.rows.push_back(std::move(row)); });
+    return packet;
 }
 
 void read(const std::string& path, const FieldsVisitor& onFields, const RowVisitor& onRow)
 {
-    visitFile(readWholeFile(path), absolutePath(path), onFields, onRow);
+    uint64_t size = 0;
+    const FileCloser file{openForReading(path, size)};
+    const std::string source = absolutePath(path);
+    Reader in(file.fd, size, source);
+    visitFile(in, onFields, onRow);
 }
 
 StreamWriter::StreamWriter(std::string path) : path_(std::move(path)) {}
