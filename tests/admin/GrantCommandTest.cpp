@@ -9,6 +9,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "ReportRun.h"
+#include "SQLDataSet.h"
 #include "SQLQuery.h"
 #include "SearchStatement.h"
 #include "TbsSkinButton.h"
