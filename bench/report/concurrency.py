@@ -97,6 +97,7 @@ class PrivateServer:
         deadline = time.time() + 20
         while not port_open(self.port, bind):
             if time.time() > deadline or self.process.poll() is not None:
+                self.stop()
                 raise SystemExit("the private server did not start")
             time.sleep(0.1)
 
