@@ -70,7 +70,7 @@ void* loadPreviewLibrary()
 
 ReportRun::ReportRun(Tfrmcust_prod& form)
     : form_(form), progress_(form),
-      engine_(ReportDataObjects{form.SQLQuery1, form.ClientDataSet1, form.CDS, form.CDS_Param})
+      engine_(ReportDataObjects{form.SQLQuery1, form.CDS, form.CDS_Param})
 {
     engine_.setObserver(&progress_);
 }
@@ -123,10 +123,14 @@ void ReportRun::run()
             engine_.phase(ReportPhase::Finished);
             return;
         }
-        engine_.fetchResult();
+        // The result goes straight into its file as it comes: the desk never holds it whole.
+        // Until the hand-off it is a hidden file beside "temp.cds", gone if the run fails.
+        DatasetFile::StreamWriter result(WorkDir::ensure() + "/" + ReportFiles::ResultFile);
+        engine_.fetchResult([&result](const std::vector<FieldDesc>& fields) { result.begin(fields); },
+                            [&result](DataRow& row) { result.add(row); });
         engine_.phase(ReportPhase::Files);
         fillHeader();
-        writeHandoffFiles();
+        writeHandoffFiles(result);
         form_.bsSkinGauge1->setValue(5);
         showPreview();
     } catch (...) {
@@ -219,7 +223,7 @@ void ReportRun::fillHeader()
     remark.close();
 }
 
-void ReportRun::writeHandoffFiles()
+void ReportRun::writeHandoffFiles(DatasetFile::StreamWriter& result)
 {
     const std::string dir = WorkDir::ensure() + "/";
     TIniFile ini(dir + ReportFiles::HandoffIni);
@@ -227,7 +231,7 @@ void ReportRun::writeHandoffFiles()
                     ReportFiles::iniPathValue(ExeDir::file(ReportFiles::TemplatePath)));
     ini.writeString(ReportFiles::HandoffSection, "tempfile", ReportFiles::iniPathValue(dir + ReportFiles::ResultFile));
     ini.writeString(ReportFiles::HandoffSection, "tempfile2", ReportFiles::iniPathValue(dir + ReportFiles::HeaderFile));
-    form_.ClientDataSet1->saveToFile(dir + ReportFiles::ResultFile);
+    result.finish();
     form_.CDS->saveToFile(dir + ReportFiles::HeaderFile);
 }
 

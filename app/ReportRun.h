@@ -13,6 +13,7 @@
 // plug-in is loaded, it is unloaded and the table dropped before any error of the preview
 // goes on.
 
+#include "DatasetFile.h"
 #include "ReportEngine.h"
 #include "ReportRunObserver.h"
 
@@ -61,7 +62,8 @@ private:
     void dropTableAfterRun() noexcept;
     void showRemarkBox();
     void fillHeader();
-    void writeHandoffFiles();
+    // The result's file, written as the result was fetched, is completed with the others.
+    void writeHandoffFiles(DatasetFile::StreamWriter& result);
     void showPreview();
     void cleanUp(void* library);
 

@@ -221,7 +221,9 @@ void Tfrmcust_prod::readFormData(FormLoader& load)
     onConnection(SQLQuery3);
 
     SQL_CUST = load.add(new TSQLDataSet(this), "SQL_CUST");
-    SQL_CUST->setCommandText("SELECT * FROM CUSTOMER\r\nORDER BY CUST_ID");
+    // The customer list fetches the two columns it shows: a shop's customer table holds
+    // contacts, telephones and addresses the list has no use for.
+    SQL_CUST->setCommandText("SELECT CUST_ID, CUST_NAME FROM CUSTOMER\r\nORDER BY CUST_ID");
     onConnection(SQL_CUST);
 
     DSP_CUST = load.add(new TDataSetProvider(this), "DSP_CUST");
@@ -240,6 +242,8 @@ void Tfrmcust_prod::readFormData(FormLoader& load)
     DataSetProvider1->setOptions(poAllowCommandText);
     load.reference("SQLQuery1", [this](TComponent* c) { DataSetProvider1->setDataSet(dynamic_cast<TSQLQuery*>(c)); });
 
+    // The form's result chain; a run's result no longer passes through it but streams from the
+    // connection into "temp.cds" (report/ReportEngine.h).
     ClientDataSet1 = load.add(new TClientDataSet(this), "ClientDataSet1");
     ClientDataSet1->setProviderName("DataSetProvider1");
 

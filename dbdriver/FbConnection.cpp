@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -142,6 +143,9 @@ void FbConnection::setOption(const std::string& key, const std::string& value)
         repeatableRead_ = lower(trimmed(value)) == "repeatableread";
     else if (name == "trim char")
         trimChar_ = isTrue(value);
+    else if (name == "wirecompression")
+        // A value that is none of the three is the default's: the administrator's check names it.
+        wireCompression_ = WireCompression::parse(value).value_or(WireCompression::Setting::Auto);
     else if (name == "blobsize") {
         long long kilobytes = std::atoll(trimmed(value).c_str());
         blobSizeBytes_ = kilobytes < 0 ? -1 : kilobytes * 1024;
@@ -164,6 +168,10 @@ bool FbConnection::connect(const std::string& database, const std::string& user,
     if (!serverCharSet_.empty())
         addClumplet(dpb, isc_dpb_lc_ctype, serverCharSet_);
     addClumplet(dpb, isc_dpb_sql_dialect, std::string(1, static_cast<char>(dialect_)));
+    // The client library's own setting for this attachment alone; said either way, so that a
+    // client configuration file of the desk does not decide it behind the key's back.
+    if (const std::optional<bool> compress = WireCompression::wanted(wireCompression_, database))
+        addClumplet(dpb, isc_dpb_config, *compress ? "WireCompression=true" : "WireCompression=false");
 
     ISC_STATUS_ARRAY status{};
     if (client_->attachDatabase(status, 0, database.c_str(), &db_, static_cast<short>(dpb.size()),
@@ -307,7 +315,7 @@ bool FbConnection::prepareStatement(const std::string& sql, isc_tr_handle& tr, i
 }
 
 bool FbConnection::run(isc_stmt_handle* stmt, FbSqlda& columns, int statementType,
-                       const DbxParams& params, isc_tr_handle& tr, DataPacket* rows, std::string& error)
+                       const DbxParams& params, isc_tr_handle& tr, IDbxRowSink* rows, std::string& error)
 {
     ISC_STATUS_ARRAY status{};
     FbSqlda inputs(std::max<int>(1, static_cast<int>(params.size())));
@@ -326,10 +334,8 @@ bool FbConnection::run(isc_stmt_handle* stmt, FbSqlda& columns, int statementTyp
         return false;
     XSQLDA* in = inputs.count() ? inputs.get() : nullptr;
 
-    if (rows) {
-        rows->fields = columns.fieldDescs(trimChar_);
-        rows->rows.clear();
-    }
+    if (rows && !rows->begin(columns.fieldDescs(trimChar_), error))
+        return false;
     const FbSqlda::BlobReader blobs{client_.get(), &db_, &tr, blobSizeBytes_};
 
     if (statementType == isc_info_sql_stmt_select || statementType == isc_info_sql_stmt_select_for_upd) {
@@ -347,9 +353,8 @@ bool FbConnection::run(isc_stmt_handle* stmt, FbSqlda& columns, int statementTyp
                     return false;
                 }
                 DataRow row;
-                if (!columns.readRow(row, trimChar_, blobs, error))
+                if (!columns.readRow(row, trimChar_, blobs, error) || !rows->add(row, error))
                     return false;
-                rows->rows.push_back(std::move(row));
             }
         }
         client_->freeStatement(status, stmt, DSQL_close);
@@ -363,14 +368,13 @@ bool FbConnection::run(isc_stmt_handle* stmt, FbSqlda& columns, int statementTyp
     }
     if (rows && out) {
         DataRow row;
-        if (!columns.readRow(row, trimChar_, blobs, error))
+        if (!columns.readRow(row, trimChar_, blobs, error) || !rows->add(row, error))
             return false;
-        rows->rows.push_back(std::move(row));
     }
     return true;
 }
 
-bool FbConnection::runOnce(const std::string& sql, const DbxParams& params, DataPacket* rows,
+bool FbConnection::runOnce(const std::string& sql, const DbxParams& params, IDbxRowSink* rows,
                            bool readOnly, std::string& error)
 {
     if (!db_) {
@@ -452,7 +456,10 @@ bool FbConnection::execute(const std::string& sql, const DbxParams& params, Data
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lockTimeoutSeconds_);
     for (;;) {
         conflict_ = false;
-        if (runOnce(sql, params, rows, false, error))
+        std::optional<PacketSink> sink;
+        if (rows)
+            sink.emplace(*rows);
+        if (runOnce(sql, params, rows ? &*sink : nullptr, false, error))
             return true;
         if (!conflict_ || !waitOnLocks_ || bulk_ || std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -487,7 +494,20 @@ bool FbConnection::query(const std::string& sql, const DbxParams& params, DataPa
     // the rerun after a catalogue conflict.
     if (!isPlainSelect(sql))
         return execute(sql, params, &rows, error);
-    return runOnce(sql, params, &rows, true, error);
+    PacketSink sink(rows);
+    return runOnce(sql, params, &sink, true, error);
+}
+
+bool FbConnection::queryInto(const std::string& sql, const DbxParams& params, IDbxRowSink& sink,
+                             std::string& error)
+{
+    // Only a plain SELECT: a statement that changes the database is not run again after a
+    // conflict once some of its rows have gone to the sink.
+    if (!isPlainSelect(sql)) {
+        error = "Only a SELECT statement can hand over its rows as they are fetched";
+        return false;
+    }
+    return runOnce(sql, params, &sink, true, error);
 }
 
 std::unique_ptr<IDbxStatement> FbConnection::prepare(const std::string& sql, std::string& error)

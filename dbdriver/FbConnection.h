@@ -6,11 +6,32 @@
 
 #include "DbxDriverApi.h"
 #include "FbClientLibrary.h"
+#include "WireCompression.h"
 
 #include <memory>
 #include <string>
 
 class FbSqlda;
+
+// Rows kept in memory, for the callers that want them all.
+class PacketSink : public IDbxRowSink {
+public:
+    explicit PacketSink(DataPacket& packet) : packet_(packet) {}
+    bool begin(const std::vector<FieldDesc>& fields, std::string&) override
+    {
+        packet_.fields = fields;
+        packet_.rows.clear();
+        return true;
+    }
+    bool add(DataRow& row, std::string&) override
+    {
+        packet_.rows.push_back(std::move(row));
+        return true;
+    }
+
+private:
+    DataPacket& packet_;
+};
 
 class FbConnection : public IDbxConnection {
 public:
@@ -29,6 +50,8 @@ public:
                  std::string& error) override;
     bool query(const std::string& sql, const DbxParams& params, DataPacket& rows,
                std::string& error) override;
+    bool queryInto(const std::string& sql, const DbxParams& params, IDbxRowSink& sink,
+                   std::string& error) override;
     std::unique_ptr<IDbxStatement> prepare(const std::string& sql, std::string& error) override;
     bool beginBulk(std::string& error) override;
     bool endBulk(bool commit, std::string& error) override;
@@ -43,9 +66,9 @@ public:
     // Commits; a commit that fails is rolled back, since the transaction is still live.
     bool commit(isc_tr_handle& tr, std::string& error);
     void rollback(isc_tr_handle& tr);
-    // Runs a prepared statement in `tr` and reads its rows into `rows` when given.
+    // Runs a prepared statement in `tr` and hands its rows to `rows` when given.
     bool run(isc_stmt_handle* stmt, FbSqlda& columns, int statementType, const DbxParams& params,
-             isc_tr_handle& tr, DataPacket* rows, std::string& error);
+             isc_tr_handle& tr, IDbxRowSink* rows, std::string& error);
     // Allocates and prepares `sql`, describing its columns; returns the statement type.
     bool prepareStatement(const std::string& sql, isc_tr_handle& tr, isc_stmt_handle& stmt,
                           FbSqlda& columns, int& statementType, std::string& error);
@@ -58,7 +81,7 @@ private:
     // Prepares and runs `sql` in one request, without reading rows.
     Immediate runImmediate(const std::string& sql, const DbxParams& params, isc_tr_handle& tr,
                            std::string& error);
-    bool runOnce(const std::string& sql, const DbxParams& params, DataPacket* rows, bool readOnly,
+    bool runOnce(const std::string& sql, const DbxParams& params, IDbxRowSink* rows, bool readOnly,
                  std::string& error);
 
     std::shared_ptr<FbClientLibrary> client_;
@@ -76,4 +99,5 @@ private:
     bool repeatableRead_ = false;
     bool trimChar_ = false;
     long long blobSizeBytes_ = -1;
+    WireCompression::Setting wireCompression_ = WireCompression::Setting::Auto;
 };

@@ -2,6 +2,8 @@
 
 #include "FbConnection.h"
 
+#include <optional>
+
 FbPreparedStatement::FbPreparedStatement(FbConnection& connection)
     : connection_(connection)
 {
@@ -35,7 +37,10 @@ bool FbPreparedStatement::execute(const DbxParams& params, DataPacket* rows, std
     isc_tr_handle tr = connection_.bulkTransaction();
     if (!tr && !connection_.startTransaction(readOnly, tr, error))
         return false;
-    bool ok = connection_.run(&stmt_, columns_, statementType_, params, tr, rows, error);
+    std::optional<PacketSink> sink;
+    if (rows)
+        sink.emplace(*rows);
+    bool ok = connection_.run(&stmt_, columns_, statementType_, params, tr, rows ? &*sink : nullptr, error);
     if (connection_.inBulk())
         return ok;
     if (!ok) {

@@ -23,10 +23,14 @@ std::string comparisonLine(MatchMode mode, const std::string& searchText)
     return "like '" + t + "'";
 }
 
-std::vector<std::string> lines(const std::string& table, const std::string& fieldName, MatchMode mode,
-                               const std::string& searchText)
+std::vector<std::string> lines(const std::string& table, const std::vector<std::string>& columns,
+                               const std::string& fieldName, MatchMode mode, const std::string& searchText)
 {
-    return {"select * from ", table + " ", "where ", fieldName, comparisonLine(mode, searchText), ""};
+    std::string select = "select ";
+    for (size_t i = 0; i < columns.size(); ++i)
+        select += (i ? ", " : "") + columns[i];
+    select += columns.empty() ? "* from " : " from ";
+    return {select, table + " ", "where ", fieldName, comparisonLine(mode, searchText), ""};
 }
 
 std::string text(const std::vector<std::string>& lines)

@@ -408,7 +408,11 @@ void TFrmgetdata::SpeedButton1Click(QObject*)
     const auto mode = static_cast<MatchMode>(std::clamp(RadioGroup1->ItemIndex(), 0, 2));
 
     CDS_Query->close();
-    statement_ = SearchStatement::lines(LookupTable, fieldName, mode, TextCodec::toCp950(Edit1->text()));
+    // The result shows the columns the list showed (the field list's names), and nothing more.
+    std::vector<std::string> columns;
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        columns.push_back(TextCodec::toCp950(ComboBox2->itemText(i)));
+    statement_ = SearchStatement::lines(LookupTable, columns, fieldName, mode, TextCodec::toCp950(Edit1->text()));
     CDS_Query->setCommandText(SearchStatement::text(statement_));
     CDS_Query->open();
 

@@ -18,28 +18,28 @@ QString quoted(QString text)
     return text;
 }
 
-QString cell(const FieldDesc& field, const Variant& value)
+QString cell(const ReportRows& rows, int row, int column)
 {
-    if (value.isNull())
+    if (rows.isNull(row, column))
         return {};
+    const FieldDesc& field = rows.fields()[column];
     switch (field.type) {
     case FieldType::String:
     case FieldType::Memo: {
-        QString text = value.type() == Variant::Type::String ? TextCodec::fromCp950(value.asString())
-                                                              : QString::fromStdString(value.asString());
+        QString text = TextCodec::fromCp950(rows.text(row, column));
         if (!text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()))
             text.prepend(u'\'');
         return quoted(text);
     }
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return QString::number(value.asInteger());
+        return QString::number(rows.integer(row, column));
     case FieldType::Float:
-        return QString::number(value.asDouble(), 'g', 15);
+        return QString::number(rows.number(row, column), 'g', 15);
     case FieldType::Date:
     case FieldType::DateTime: {
         QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-        QDateTime moment = epoch.addMSecs(static_cast<qint64>(std::llround(value.asDouble() * 86400000.0)));
+        QDateTime moment = epoch.addMSecs(static_cast<qint64>(std::llround(rows.number(row, column) * 86400000.0)));
         return field.type == FieldType::Date ? moment.toString(u"yyyy-MM-dd") : moment.toString(u"yyyy-MM-dd HH:mm:ss");
     }
     case FieldType::Blob:
@@ -48,34 +48,59 @@ QString cell(const FieldDesc& field, const Variant& value)
     return {};
 }
 
+QByteArray titleLine(const ReportRows& rows, const QStringList& captions)
+{
+    QStringList line;
+    for (size_t i = 0; i < rows.fields().size(); ++i)
+        line << quoted(i < static_cast<size_t>(captions.size()) ? captions[static_cast<qsizetype>(i)]
+                                                                : TextCodec::fromCp950(rows.fields()[i].name));
+    return (line.join(u',') + QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray rowLine(const ReportRows& rows, int row)
+{
+    QStringList line;
+    for (int i = 0; i < static_cast<int>(rows.fields().size()); ++i)
+        line << cell(rows, row, i);
+    return (line.join(u',') + QStringLiteral("\r\n")).toUtf8();
+}
+
+const QByteArray byteOrderMark("\xEF\xBB\xBF");
+
 }
 
 namespace CsvExport {
 
-QByteArray toCsv(const DataPacket& packet, const QStringList& captions)
+QByteArray toCsv(const ReportRows& rows, const QStringList& captions)
 {
-    QString text;
-    QStringList line;
-    for (size_t i = 0; i < packet.fields.size(); ++i)
-        line << quoted(i < static_cast<size_t>(captions.size()) ? captions[static_cast<qsizetype>(i)]
-                                                                : TextCodec::fromCp950(packet.fields[i].name));
-    text += line.join(u',') + QStringLiteral("\r\n");
-    for (const DataRow& row : packet.rows) {
-        line.clear();
-        for (size_t i = 0; i < packet.fields.size() && i < row.size(); ++i)
-            line << cell(packet.fields[i], row[i]);
-        text += line.join(u',') + QStringLiteral("\r\n");
-    }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray bytes = byteOrderMark + titleLine(rows, captions);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        bytes += rowLine(rows, r);
+    return bytes;
 }
 
 void writeCsv(const ReportDocument& document, const QString& path)
 {
-    const DataPacket& packet = document.data().detail;
+    const ReportRows& rows = document.data().detail;
     QSaveFile file(path);
-    QByteArray bytes = toCsv(packet, ExportColumns::captions(ExportColumns::of(document.reportTemplate(), packet)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    auto failed = [&] {
         throw EFCreateError(formatMessage("Cannot create file \"%s\". %s", path.toStdString(), file.errorString().toStdString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        failed();
+    // Written a block at a time: the file is not held whole, however long the report.
+    QByteArray block = byteOrderMark + titleLine(rows, ExportColumns::captions(ExportColumns::of(document.reportTemplate(), rows)));
+    for (int r = 0; r <= rows.rowCount(); ++r) {
+        if (r < rows.rowCount())
+            block += rowLine(rows, r);
+        if (block.size() >= (1 << 20) || r == rows.rowCount()) {
+            if (file.write(block) != block.size())
+                failed();
+            block.clear();
+        }
+    }
+    if (!file.commit())
+        failed();
 }
 
 }

@@ -4,8 +4,8 @@
 // A text that a spreadsheet would run as a formula (starting with =, +, -, @) gets a leading
 // apostrophe.
 
-#include "DataPacket.h"
 #include "ReportDocument.h"
+#include "ReportRows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,8 +13,8 @@
 
 namespace CsvExport {
 
-// `captions` title the columns in the packet's order; a missing one is the field's name.
-QByteArray toCsv(const DataPacket& packet, const QStringList& captions = {});
+// `captions` title the columns in the rows' order; a missing one is the field's name.
+QByteArray toCsv(const ReportRows& rows, const QStringList& captions = {});
 
 // The report's rows under the titles of the printed report (ExportColumns). Writes the file,
 // replacing it only when all went well; fails with EFCreateError.

@@ -57,13 +57,13 @@ QString titleAbove(const ReportTemplate& tmpl, const ReportItem& item)
 
 namespace ExportColumns {
 
-std::vector<ExportColumn> of(const ReportTemplate& tmpl, const DataPacket& detail)
+std::vector<ExportColumn> of(const ReportTemplate& tmpl, const ReportRows& detail)
 {
     std::vector<ExportColumn> columns;
-    for (size_t i = 0; i < detail.fields.size(); ++i) {
+    for (size_t i = 0; i < detail.fields().size(); ++i) {
         ExportColumn column;
         column.field = static_cast<int>(i);
-        column.name = TextCodec::fromCp950(detail.fields[i].name);
+        column.name = TextCodec::fromCp950(detail.fields()[i].name);
         const ReportItem* item = detailItem(tmpl, column.name);
         column.caption = explicitCaption(tmpl, column.name);
         if (column.caption.isEmpty() && item)

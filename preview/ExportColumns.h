@@ -4,7 +4,7 @@
 // that an item naming the field gives; else the page header's text printed above the field in
 // the detail band; else the field's own name. Its number format is the detail band's.
 
-#include "DataPacket.h"
+#include "ReportRows.h"
 #include "ReportTemplate.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ struct ExportColumn {
 
 namespace ExportColumns {
 
-std::vector<ExportColumn> of(const ReportTemplate& tmpl, const DataPacket& detail);
+std::vector<ExportColumn> of(const ReportTemplate& tmpl, const ReportRows& detail);
 
 QStringList captions(const std::vector<ExportColumn>& columns);
 

@@ -24,20 +24,13 @@ QDateTime fromDays(double days)
     return epoch.addMSecs(static_cast<qint64>(std::llround(days * msPerDay)));
 }
 
-double numberOf(const Variant& v)
-{
-    if (v.isNull())
-        return 0;
-    return v.asDouble();
-}
-
 }
 
 ReportDocument::ReportDocument(ReportTemplate tmpl, ReportData data, QDateTime printedAt)
     : tmpl_(std::move(tmpl)), data_(std::move(data)), printedAt_(std::move(printedAt))
 {
     bind();
-    int rows = static_cast<int>(data_.detail.rows.size());
+    int rows = data_.detail.rowCount();
     int groupColumn = -1;
     if (!tmpl_.groupField.isEmpty()) {
         groupColumn = data_.detail.indexOf(TextCodec::toCp950(tmpl_.groupField));
@@ -46,9 +39,9 @@ ReportDocument::ReportDocument(ReportTemplate tmpl, ReportData data, QDateTime p
                                        .arg(data_.detailSource, tmpl_.groupField)
                                        .toStdString());
     }
-    const auto& detailRows = data_.detail.rows;
+    const ReportRows& detailRows = data_.detail;
     groups_ = ReportPaginator::groupRows(rows, groupColumn >= 0, [&](int a, int b) {
-        return detailRows[a][groupColumn] == detailRows[b][groupColumn];
+        return detailRows.same(a, b, groupColumn);
     });
     computeAggregates();
     QImage measure = ReportFonts::measuringDevice();
@@ -59,7 +52,7 @@ ReportDocument::ReportDocument(ReportTemplate tmpl, ReportData data, QDateTime p
 
 void ReportDocument::bind()
 {
-    if (!data_.header.fields.empty() && data_.header.rows.empty())
+    if (!data_.header.fields().empty() && data_.header.rowCount() == 0)
         throw EReportDataError(QStringLiteral("%1: the file holds no header record").arg(data_.headerSource).toStdString());
     for (const auto& band : tmpl_.bands) {
         if (!band)
@@ -72,14 +65,14 @@ void ReportDocument::bind()
             bool needsColumn = !(item.kind == ItemKind::Aggregate && item.function == AggregateFunction::Count);
             if (needsColumn) {
                 bool header = item.kind == ItemKind::Field && item.source == FieldSource::Header;
-                const DataPacket& packet = header ? data_.header : data_.detail;
+                const ReportRows& packet = header ? data_.header : data_.detail;
                 const QString& source = header ? data_.headerSource : data_.detailSource;
-                if (header && packet.rows.empty())
+                if (header && packet.rowCount() == 0)
                     throw EReportDataError(QStringLiteral("%1: the file holds no header record").arg(source).toStdString());
                 binding.column = packet.indexOf(TextCodec::toCp950(item.field));
                 if (binding.column < 0)
                     throw EReportDataError(QStringLiteral("%1: field \"%2\" not found").arg(source, item.field).toStdString());
-                binding.type = packet.fields[binding.column].type;
+                binding.type = packet.fields()[binding.column].type;
                 if (item.kind == ItemKind::Aggregate && item.function == AggregateFunction::Sum && !isNumeric(binding.type))
                     throw EReportDataError(QStringLiteral("%1: field \"%2\" holds %3 values and cannot be summed")
                                                .arg(source, item.field, QString::fromLatin1(fieldTypeName(binding.type)))
@@ -92,7 +85,7 @@ void ReportDocument::bind()
 
 void ReportDocument::computeAggregates()
 {
-    const auto& rows = data_.detail.rows;
+    const ReportRows& rows = data_.detail;
     for (const auto& [item, binding] : bindings_) {
         if (item->kind != ItemKind::Aggregate)
             continue;
@@ -104,7 +97,7 @@ void ReportDocument::computeAggregates()
             for (int row = range.firstRow; row < range.endRow; ++row) {
                 switch (item->function) {
                 case AggregateFunction::Sum:
-                    sum += numberOf(rows[row][binding.column]);
+                    sum += rows.number(row, binding.column);
                     break;
                 case AggregateFunction::Count:
                     sum += 1;
@@ -151,33 +144,33 @@ double ReportDocument::bandHeight(const ReportBand& band, int row, int group, QP
 
 QString ReportDocument::caption() const
 {
-    if (data_.header.rows.empty() || data_.header.fields.empty())
+    if (data_.header.rowCount() == 0 || data_.header.fields().empty())
         return {};
-    const Variant& v = data_.header.rows.front().front();
+    const Variant v = data_.header.value(0, 0);
     return v.type() == Variant::Type::String ? TextCodec::fromCp950(v.asString()) : QString();
 }
 
-ReportDocument::ItemValue ReportDocument::cellValue(const ReportItem& item, const DataPacket& packet, int row) const
+ReportDocument::ItemValue ReportDocument::cellValue(const ReportItem& item, const ReportRows& rows, int row) const
 {
     const Binding& binding = bindings_.at(&item);
-    if (row < 0 || row >= static_cast<int>(packet.rows.size()))
+    if (row < 0 || row >= rows.rowCount())
         return {};
-    const Variant& v = packet.rows[row][binding.column];
-    if (v.isNull())
+    if (rows.isNull(row, binding.column))
         return {};
     switch (binding.type) {
     case FieldType::String:
-    case FieldType::Memo:
-        return {v.type() == Variant::Type::String ? TextCodec::fromCp950(v.asString()) : QString::fromStdString(v.asString())};
+    case FieldType::Memo: {
+        return {TextCodec::fromCp950(rows.text(row, binding.column))};
+    }
     case FieldType::Float:
     case FieldType::Integer:
     case FieldType::LargeInt: {
-        double number = v.asDouble();
+        double number = rows.number(row, binding.column);
         return {binding.number.format(number), binding.number.showsNegative(number)};
     }
     case FieldType::Date:
     case FieldType::DateTime: {
-        QDateTime moment = fromDays(v.asDouble());
+        QDateTime moment = fromDays(rows.number(row, binding.column));
         if (!item.format.isEmpty())
             return {moment.toString(item.format)};
         QString text = moment.date().toString(tmpl_.dateFormat);

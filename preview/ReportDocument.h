@@ -6,6 +6,7 @@
 #include "DataPacket.h"
 #include "NumberFormat.h"
 #include "ReportLayout.h"
+#include "ReportRows.h"
 #include "ReportTemplate.h"
 
 #include <QDateTime>
@@ -16,8 +17,8 @@
 #include <vector>
 
 struct ReportData {
-    DataPacket detail;       // one row per detail line ("temp.cds")
-    DataPacket header;       // one record of report-wide texts ("temp2.cds")
+    ReportRows detail;       // one row per detail line ("temp.cds")
+    ReportRows header;       // one record of report-wide texts ("temp2.cds")
     QString detailSource;    // file names for messages
     QString headerSource;
 };
@@ -67,7 +68,7 @@ private:
     void bind();
     void computeAggregates();
     double bandHeight(const ReportBand& band, int row, int group, QPaintDevice& device) const;
-    ItemValue cellValue(const ReportItem& item, const DataPacket& packet, int row) const;
+    ItemValue cellValue(const ReportItem& item, const ReportRows& rows, int row) const;
     QString expandText(const QString& text, const PlacedBand& placed, int pageIndex) const;
 
     ReportTemplate tmpl_;

@@ -29,9 +29,9 @@ QString handoffPath(const TIniFile& ini, const QString& iniPath, const char* key
     return QDir::cleanPath(QFileInfo(iniPath).absoluteDir().absoluteFilePath(value));
 }
 
-DataPacket loadDataset(const QString& path)
+ReportRows loadDataset(const QString& path)
 {
-    return DatasetFile::load(QFile::encodeName(path).toStdString());
+    return ReportRows::load(QFile::encodeName(path).toStdString());
 }
 
 }

@@ -46,8 +46,8 @@ SheetRow makeRow(SheetRowKind kind)
 
 class SheetBuilder {
 public:
-    explicit SheetBuilder(const ReportDocument& document)
-        : document_(document), tmpl_(document.reportTemplate()), detail_(document.data().detail)
+    SheetBuilder(const ReportDocument& document, std::function<void(SheetRow&&)> sink)
+        : document_(document), tmpl_(document.reportTemplate()), detail_(document.data().detail), sink_(std::move(sink))
     {
         sheet_.caption = document.caption();
         sheet_.name = SheetText::sheetName(sheet_.caption);
@@ -56,10 +56,7 @@ public:
 
     ReportSheet build()
     {
-        addTitleLines();
-        if (!sheet_.rows.empty())
-            sheet_.rows.push_back(makeRow(SheetRowKind::Blank));
-        addCaptions();
+        buildHead();
         const ReportBand* groupHeader = tmpl_.band(BandKind::GroupHeader);
         const ReportBand* groupFooter = tmpl_.band(BandKind::GroupFooter);
         const auto& groups = document_.groups();
@@ -74,11 +71,26 @@ public:
         }
         if (const ReportBand* summary = tmpl_.band(BandKind::Summary))
             addBandRow(*summary, SheetRowKind::Summary, -1, -1);
-        measureColumns();
         return std::move(sheet_);
     }
 
+    ReportSheet takeSheet() { return std::move(sheet_); }
+
+    void buildHead()
+    {
+        addTitleLines();
+        if (emitted_ > 0)
+            put(makeRow(SheetRowKind::Blank));
+        addCaptions();
+    }
+
 private:
+    void put(SheetRow&& row)
+    {
+        ++emitted_;
+        sink_(std::move(row));
+    }
+
     PlacedBand placed(const ReportBand& band, int row, int group) const
     {
         return PlacedBand{&band, 0, band.height, row, group, false};
@@ -138,18 +150,15 @@ private:
     // A field of a detail row; `pattern` is the number or date format to show it in.
     SheetCell valueCell(int column, int row, const QString& pattern) const
     {
-        const FieldDesc& field = detail_.fields[column];
-        const DataRow& values = detail_.rows[row];
-        if (column >= static_cast<int>(values.size()) || values[column].isNull())
+        const FieldDesc& field = detail_.fields()[column];
+        if (detail_.isNull(row, column))
             return {};
-        const Variant& value = values[column];
         if (isNumeric(field.type))
-            return numberCell(value.asDouble(), pattern);
+            return numberCell(detail_.number(row, column), pattern);
         if (isDate(field.type))
-            return dateCell(field.type, value.asDouble(), pattern);
+            return dateCell(field.type, detail_.number(row, column), pattern);
         if (field.type == FieldType::String || field.type == FieldType::Memo)
-            return textCell(value.type() == Variant::Type::String ? TextCodec::fromCp950(value.asString())
-                                                                   : QString::fromStdString(value.asString()));
+            return textCell(TextCodec::fromCp950(detail_.text(row, column)));
         return {};
     }
 
@@ -221,7 +230,7 @@ private:
         SheetCell cell = textCell(text);
         cell.bold = bold;
         row.cells.push_back(cell);
-        sheet_.rows.push_back(std::move(row));
+        put(std::move(row));
     }
 
     void addCaptions()
@@ -230,11 +239,11 @@ private:
         for (const ExportColumn& column : sheet_.columns) {
             SheetCell cell = textCell(column.caption);
             cell.bold = true;
-            cell.alignRight = isNumeric(detail_.fields[column.field].type);
+            cell.alignRight = isNumeric(detail_.fields()[column.field].type);
             row.cells.push_back(cell);
         }
-        sheet_.captionRow = static_cast<int>(sheet_.rows.size());
-        sheet_.rows.push_back(std::move(row));
+        sheet_.captionRow = emitted_;
+        put(std::move(row));
     }
 
     void addDetailRow(int row)
@@ -242,7 +251,7 @@ private:
         SheetRow sheetRow = makeRow(SheetRowKind::Detail);
         for (const ExportColumn& column : sheet_.columns)
             sheetRow.cells.push_back(valueCell(column.field, row, column.numberFormat));
-        sheet_.rows.push_back(std::move(sheetRow));
+        put(std::move(sheetRow));
     }
 
     void addBandRow(const ReportBand& band, SheetRowKind kind, int row, int group)
@@ -303,27 +312,15 @@ private:
             sheetRow.cells[column] = cell;
             cursor = column + 1;
         }
-        sheet_.rows.push_back(std::move(sheetRow));
-    }
-
-    void measureColumns()
-    {
-        std::vector<double> widths(sheet_.columns.size(), 0);
-        for (const SheetRow& row : sheet_.rows) {
-            if (row.kind == SheetRowKind::Title || row.kind == SheetRowKind::Blank)
-                continue;
-            for (size_t c = 0; c < row.cells.size() && c < widths.size(); ++c)
-                widths[c] = std::max(widths[c], SheetText::displayWidth(row.cells[c].text));
-        }
-        for (double& width : widths)
-            width = std::clamp(width + columnPadding, minColumnWidth, maxColumnWidth);
-        sheet_.widths = std::move(widths);
+        put(std::move(sheetRow));
     }
 
     const ReportDocument& document_;
     const ReportTemplate& tmpl_;
-    const DataPacket& detail_;
+    const ReportRows& detail_;
+    std::function<void(SheetRow&&)> sink_;
     ReportSheet sheet_;
+    int emitted_ = 0;
 };
 
 bool isWide(char32_t c)
@@ -338,7 +335,49 @@ bool isWide(char32_t c)
 
 ReportSheet ReportSheet::of(const ReportDocument& document)
 {
-    return SheetBuilder(document).build();
+    std::vector<SheetRow> rows;
+    ReportSheet sheet = stream(document, [&rows](SheetRow&& row) { rows.push_back(std::move(row)); });
+    SheetColumnWidths widths(sheet.columns.size());
+    for (const SheetRow& row : rows)
+        widths.measure(row);
+    sheet.rows = std::move(rows);
+    sheet.widths = widths.widths();
+    return sheet;
+}
+
+ReportSheet ReportSheet::head(const ReportDocument& document)
+{
+    std::vector<SheetRow> rows;
+    SheetBuilder builder(document, [&rows](SheetRow&& row) { rows.push_back(std::move(row)); });
+    builder.buildHead();
+    ReportSheet sheet = builder.takeSheet();
+    SheetColumnWidths widths(sheet.columns.size());
+    for (const SheetRow& row : rows)
+        widths.measure(row);
+    sheet.rows = std::move(rows);
+    sheet.widths = widths.widths();
+    return sheet;
+}
+
+ReportSheet ReportSheet::stream(const ReportDocument& document, const std::function<void(SheetRow&&)>& sink)
+{
+    return SheetBuilder(document, sink).build();
+}
+
+void SheetColumnWidths::measure(const SheetRow& row)
+{
+    if (row.kind == SheetRowKind::Title || row.kind == SheetRowKind::Blank)
+        return;
+    for (size_t c = 0; c < row.cells.size() && c < widths_.size(); ++c)
+        widths_[c] = std::max(widths_[c], SheetText::displayWidth(row.cells[c].text));
+}
+
+std::vector<double> SheetColumnWidths::widths() const
+{
+    std::vector<double> widths = widths_;
+    for (double& width : widths)
+        width = std::clamp(width + columnPadding, minColumnWidth, maxColumnWidth);
+    return widths;
 }
 
 namespace SheetText {

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 struct SheetCell {
@@ -47,6 +48,26 @@ struct ReportSheet {
     std::vector<double> widths;        // per column, in character widths
 
     static ReportSheet of(const ReportDocument& document);
+
+    // The same layout handed to `sink` row by row, in order, and kept nowhere: a report of any
+    // length is laid out in constant memory. The sheet returned has no rows and no widths
+    // (the caller measures the rows it is handed with SheetColumnWidths).
+    static ReportSheet stream(const ReportDocument& document, const std::function<void(SheetRow&&)>& sink);
+    // Only the rows above the table's body (the title lines, the blank row, the captions),
+    // with the widths those rows alone need: no column of the whole sheet is narrower.
+    static ReportSheet head(const ReportDocument& document);
+};
+
+// The columns' widths, measured over the rows below the title lines as they pass: each as wide
+// as its longest text plus a margin, within limits.
+class SheetColumnWidths {
+public:
+    explicit SheetColumnWidths(size_t columns) : widths_(columns, 0) {}
+    void measure(const SheetRow& row);
+    std::vector<double> widths() const;
+
+private:
+    std::vector<double> widths_;
 };
 
 namespace SheetText {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -46,7 +47,10 @@ struct Style {
 // One workbook being written; every call's failure is kept and reported once at the end.
 class Workbook {
 public:
-    explicit Workbook(const QString& path) : book_(workbook_new(QFile::encodeName(path).constData()))
+    // Rows are written to disk as they are finished, in temporary files beside the workbook
+    // (not in /tmp, which may be memory or too small); the folder's own disk must hold them.
+    explicit Workbook(const QString& path)
+        : tmpdir_(QFile::encodeName(QFileInfo(path).absolutePath())), book_(open(path, tmpdir_))
     {
         if (!book_)
             error_ = LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -104,6 +108,15 @@ public:
     }
 
 private:
+    static lxw_workbook* open(const QString& path, QByteArray& tmpdir)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = tmpdir.data();
+        return workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    }
+
+    QByteArray tmpdir_;
     lxw_workbook* book_;
     lxw_error error_ = LXW_NO_ERROR;
     std::map<Style, lxw_format*> formats_;
@@ -160,7 +173,23 @@ void writeCell(Workbook& book, lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, c
     }
 }
 
-void writeTitleRow(Workbook& book, lxw_worksheet* sheet, lxw_row_t r, const SheetRow& row, const ReportSheet& layout)
+// The table's width in character widths, and its last column: what a title row spans.
+struct TableSpan {
+    lxw_col_t lastColumn = 0;
+    double width = 0;
+};
+
+// The lines a wrapped title text takes across the table.
+double titleLines(const SheetRow& row, double tableWidth)
+{
+    if (!row.wrap)
+        return 1;
+    const double fontSize = row.fontSize > 0 ? row.fontSize : defaultFontSize;
+    return std::max(1.0, std::ceil(SheetText::displayWidth(row.cells.front().text) * fontSize / defaultFontSize /
+                                   std::max(tableWidth, 1.0)));
+}
+
+void writeTitleRow(Workbook& book, lxw_worksheet* sheet, lxw_row_t r, const SheetRow& row, const TableSpan& span)
 {
     const SheetCell& cell = row.cells.front();
     Style style;
@@ -168,73 +197,187 @@ void writeTitleRow(Workbook& book, lxw_worksheet* sheet, lxw_row_t r, const Shee
     style.fontSize = row.fontSize;
     style.wrap = row.wrap;
     lxw_format* format = book.format(style);
-    lxw_col_t last = layout.columns.empty() ? 0 : static_cast<lxw_col_t>(layout.columns.size() - 1);
+    // A merged cell does not grow with its text: the row is made as tall as the lines need.
+    // The row's height goes first: a row already written cannot be changed.
+    const double fontSize = row.fontSize > 0 ? row.fontSize : defaultFontSize;
+    if (row.wrap || fontSize > defaultFontSize)
+        book.check(worksheet_set_row(sheet, r, titleLines(row, span.width) * fontSize * lineHeightPerPoint, nullptr));
     QByteArray text = cell.text.toUtf8();
-    if (last > 0)
-        book.check(worksheet_merge_range(sheet, r, 0, r, last, text.constData(), format));
+    if (span.lastColumn > 0)
+        book.check(worksheet_merge_range(sheet, r, 0, r, span.lastColumn, text.constData(), format));
     else
         book.check(worksheet_write_string(sheet, r, 0, text.constData(), format));
-    // A merged cell does not grow with its text: the row is made as tall as the lines need.
-    double fontSize = row.fontSize > 0 ? row.fontSize : defaultFontSize;
-    double lines = 1;
-    if (row.wrap) {
-        double tableWidth = 0;
-        for (double width : layout.widths)
-            tableWidth += width;
-        lines = std::max(1.0, std::ceil(SheetText::displayWidth(cell.text) * fontSize / defaultFontSize /
-                                        std::max(tableWidth, 1.0)));
-    }
-    if (row.wrap || fontSize > defaultFontSize)
-        book.check(worksheet_set_row(sheet, r, lines * fontSize * lineHeightPerPoint, nullptr));
 }
 
-void writeSheet(Workbook& book, const ReportSheet& layout)
+void writeRow(Workbook& book, lxw_worksheet* sheet, lxw_row_t r, const SheetRow& row, const TableSpan& span)
 {
-    lxw_doc_properties properties{};
-    QByteArray title = layout.caption.toUtf8();
-    properties.title = title.data();
-    book.check(workbook_set_properties(book.book(), &properties));
-
-    QByteArray name = layout.name.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book.book(), name.constData());
-    if (!sheet) {
-        lxw_error invalid = workbook_validate_sheet_name(book.book(), name.constData());
-        book.check(invalid != LXW_NO_ERROR ? invalid : LXW_ERROR_MEMORY_MALLOC_FAILED);
+    if (row.kind == SheetRowKind::Blank)
+        return;
+    if (row.kind == SheetRowKind::Title) {
+        writeTitleRow(book, sheet, r, row, span);
         return;
     }
-    for (size_t c = 0; c < layout.widths.size(); ++c)
-        book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), layout.widths[c], nullptr));
-    for (size_t r = 0; r < layout.rows.size(); ++r) {
-        const SheetRow& row = layout.rows[r];
-        auto sheetRow = static_cast<lxw_row_t>(r);
-        if (row.kind == SheetRowKind::Blank)
-            continue;
-        if (row.kind == SheetRowKind::Title) {
-            writeTitleRow(book, sheet, sheetRow, row, layout);
-            continue;
+    Style style = rowStyle(row);
+    for (size_t c = 0; c < row.cells.size(); ++c)
+        writeCell(book, sheet, r, static_cast<lxw_col_t>(c), row.cells[c], style);
+}
+
+// The sheets of one workbook, written row by row as the layout hands the rows over. Every
+// sheet starts with the rows above the table; a new one is begun when the current one is full.
+class SheetWriter {
+public:
+    SheetWriter(Workbook& book, const ReportSheet& head, const TableSpan& span, int rowsPerSheet)
+        : book_(book), head_(head), span_(span), limit_(static_cast<lxw_row_t>(rowsPerSheet))
+    {
+        QByteArray title = head.caption.toUtf8();
+        lxw_doc_properties properties{};
+        properties.title = title.data();
+        book_.check(workbook_set_properties(book_.book(), &properties));
+        beginSheet();
+    }
+
+    // A row of the layout; the rows above the table come first and are the head's.
+    void add(SheetRow&& row)
+    {
+        if (headRowsToSkip_ > 0) {
+            --headRowsToSkip_;
+            return;
         }
-        Style style = rowStyle(row);
-        for (size_t c = 0; c < row.cells.size(); ++c)
-            writeCell(book, sheet, sheetRow, static_cast<lxw_col_t>(c), row.cells[c], style);
+        if (!sheet_)
+            return;
+        switch (row.kind) {
+        case SheetRowKind::GroupHeader:
+            // A header never ends a sheet without a row of its own below it.
+            if (next_ + 1 >= limit_)
+                beginSheet();
+            write(row);
+            groupHeader_ = std::move(row);
+            break;
+        case SheetRowKind::Detail:
+        case SheetRowKind::GroupFooter: {
+            if (next_ >= limit_) {
+                beginSheet();
+                if (groupHeader_)
+                    write(*groupHeader_);
+            }
+            const bool footer = row.kind == SheetRowKind::GroupFooter;
+            write(row);
+            if (footer)
+                groupHeader_.reset();
+            break;
+        }
+        default:
+            if (next_ >= limit_)
+                beginSheet();
+            write(row);
+            break;
+        }
     }
-    if (layout.captionRow >= 0) {
-        auto captions = static_cast<lxw_row_t>(layout.captionRow);
-        worksheet_freeze_panes(sheet, captions + 1, 0);
-        book.check(worksheet_repeat_rows(sheet, captions, captions));
+
+    // The columns' widths go on every sheet once they are known.
+    void finish(const std::vector<double>& widths)
+    {
+        for (lxw_worksheet* sheet : sheets_)
+            for (size_t c = 0; c < widths.size(); ++c)
+                book_.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr));
     }
-    worksheet_set_paper(sheet, paperA4);
-    worksheet_set_portrait(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
+
+private:
+    void write(const SheetRow& row)
+    {
+        writeRow(book_, sheet_, next_++, row, span_);
+    }
+
+    QString nextSheetName() const
+    {
+        if (sheets_.empty())
+            return head_.name;
+        for (int number = static_cast<int>(sheets_.size()) + 1;; ++number) {
+            QString name = QStringLiteral("報表 (%1)").arg(number);
+            if (name != head_.name)
+                return name;
+        }
+    }
+
+    void beginSheet()
+    {
+        sheet_ = nullptr;
+        QByteArray name = nextSheetName().toUtf8();
+        lxw_worksheet* sheet = workbook_add_worksheet(book_.book(), name.constData());
+        if (!sheet) {
+            lxw_error invalid = workbook_validate_sheet_name(book_.book(), name.constData());
+            book_.check(invalid != LXW_NO_ERROR ? invalid : LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return;
+        }
+        sheet_ = sheet;
+        sheets_.push_back(sheet);
+        next_ = 0;
+        for (const SheetRow& row : head_.rows)
+            write(row);
+        if (head_.captionRow >= 0) {
+            auto captions = static_cast<lxw_row_t>(head_.captionRow);
+            worksheet_freeze_panes(sheet, captions + 1, 0);
+            book_.check(worksheet_repeat_rows(sheet, captions, captions));
+        }
+        worksheet_set_paper(sheet, paperA4);
+        worksheet_set_portrait(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
+    }
+
+    Workbook& book_;
+    const ReportSheet& head_;
+    TableSpan span_;
+    lxw_row_t limit_;
+    size_t headRowsToSkip_ = head_.rows.size();
+    std::vector<lxw_worksheet*> sheets_;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_row_t next_ = 0;
+    // The header of the customer whose rows are being written, repeated on a new sheet.
+    std::optional<SheetRow> groupHeader_;
+};
+
+// Whether a wrapped title line may need more than one line at the table's least width: only
+// then must the whole table be measured before the first row is written.
+bool titleNeedsTableWidth(const ReportSheet& head)
+{
+    double least = 0;
+    for (double width : head.widths)
+        least += width;
+    for (const SheetRow& row : head.rows)
+        if (row.kind == SheetRowKind::Title && titleLines(row, least) > 1)
+            return true;
+    return false;
+}
+
+void writeSheets(Workbook& book, const ReportDocument& document, int rowsPerSheet)
+{
+    const ReportSheet head = ReportSheet::head(document);
+    if (rowsPerSheet < static_cast<int>(head.rows.size()) + 2 || rowsPerSheet > XlsxExport::sheetRowLimit)
+        throw EInvalidOp("The rows per worksheet leave no room for the report's rows");
+
+    TableSpan span;
+    span.lastColumn = head.columns.empty() ? 0 : static_cast<lxw_col_t>(head.columns.size() - 1);
+    SheetColumnWidths widths(head.columns.size());
+    if (titleNeedsTableWidth(head)) {
+        // A long wrapped title (the remark) is as tall as the table's width makes it.
+        ReportSheet::stream(document, [&widths](SheetRow&& row) { widths.measure(row); });
+        for (double width : widths.widths())
+            span.width += width;
+    }
+    SheetWriter writer(book, head, span, rowsPerSheet);
+    ReportSheet::stream(document, [&](SheetRow&& row) {
+        widths.measure(row);
+        writer.add(std::move(row));
+    });
+    writer.finish(widths.widths());
 }
 
 }
 
 namespace XlsxExport {
 
-void writeXlsx(const ReportDocument& document, const QString& path)
+void writeXlsx(const ReportDocument& document, const QString& path, int rowsPerSheet)
 {
-    ReportSheet layout = ReportSheet::of(document);
-
     QFileInfo target(path);
     QTemporaryFile aside(QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     if (!aside.open())
@@ -244,7 +387,7 @@ void writeXlsx(const ReportDocument& document, const QString& path)
     {
         Workbook book(aside.fileName());
         if (book.ok())
-            writeSheet(book, layout);
+            writeSheets(book, document, rowsPerSheet);
         if (!book.ok()) {
             QString reason = book.errorText();
             book.close();

@@ -1,12 +1,11 @@
 #pragma once
 // A set of report data objects of its own on a connection, wired as the main window's are:
-// three query objects, a provider on the first feeding the result dataset, the header and
-// parameter datasets. For a report made without the window (the batch command, tests).
+// the query object, the header and parameter datasets. For a report made without the window
+// (the batch command, tests).
 
 #include "Component.h"
 #include "ReportDataObjects.h"
 
-class TDataSetProvider;
 class TSQLConnection;
 
 class ReportDataModule : public TComponent {
@@ -18,5 +17,4 @@ public:
 
 private:
     ReportDataObjects objects_;
-    TDataSetProvider* provider_ = nullptr;
 };

@@ -144,19 +144,21 @@ bool ReportEngine::anythingToReport()
     return !objects_.bulk->isEmpty();
 }
 
-void ReportEngine::fetchResult()
+void ReportEngine::fetchResult(const std::function<void(const std::vector<FieldDesc>&)>& begin,
+                               const std::function<void(DataRow&)>& row)
 {
     objects_.bulk->close();
     resultLines_ = ReportSql::result(values_);
 
     phase(ReportPhase::ResultFetch);
     progress(9);
-    TClientDataSet& result = *objects_.result;
-    result.close();
-    result.setCommandText(ReportSql::commandText(*resultLines_));
+    TSQLConnection* connection = objects_.bulk->sqlConnection();
+    if (!connection)
+        throw EDatabaseError("Missing SQLConnection property");
+    const std::string text = ReportSql::commandText(*resultLines_);
     if (observer_)
-        observer_->statementIssued(result.commandText(), {});
-    result.open();
+        observer_->statementIssued(text, {});
+    connection->queryInto(text, {}, begin, row);
     progress(10);
     message(QStringLiteral("報表模組載入中..."));
 }

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,8 +52,13 @@ public:
     // The final check: whether any customer is left in the table.
     bool anythingToReport();
 
-    // The result, grouped and ordered, into the result dataset.
-    void fetchResult();
+    // The result, grouped and ordered, handed over as it is fetched and kept nowhere here:
+    // `begin` gets its columns, `row` each row (it may move from it). The window's run writes
+    // it into its dataset file, the batch command into its report's rows, so that the desk's
+    // memory follows the report's own size. What they throw ends the fetch and reaches the
+    // caller. With windows kept painted they run on the statement's thread.
+    void fetchResult(const std::function<void(const std::vector<FieldDesc>&)>& begin,
+                     const std::function<void(DataRow&)>& row);
 
     // The header record: `caption`, the period, the title from the parameter file at
     // `parameterFile` (the caller knows where its installation keeps it), and `remark` (null

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -99,6 +100,9 @@ public:
     void u32(uint32_t v) { unsigned_le(v, 4); }
     void u64(uint64_t v) { unsigned_le(v, 8); }
     std::string take() { return std::move(out_); }
+    size_t size() const { return out_.size(); }
+    const char* data() const { return out_.data(); }
+    void clear() { out_.clear(); }
 
 private:
     void unsigned_le(uint64_t v, int size)
@@ -109,11 +113,17 @@ private:
     std::string out_;
 };
 
+// Bytes in memory, or a file read a block at a time (a result of a million rows is never held
+// as its file's bytes and as its values at once).
 class Reader {
 public:
-    Reader(const std::string& data, const std::string& source) : data_(data), source_(source) {}
+    Reader(const std::string& data, const std::string& source)
+        : source_(source), total_(data.size()), memory_(data.data())
+    {
+    }
+    Reader(int fd, uint64_t total, const std::string& source) : source_(source), total_(total), fd_(fd) {}
 
-    size_t remaining() const { return data_.size() - pos_; }
+    size_t remaining() const { return total_ - pos_; }
 
     [[noreturn]] void fail(const std::string& problem) const
     {
@@ -130,9 +140,10 @@ public:
     uint64_t unsignedLe(int size, const char* what)
     {
         need(size, what);
+        const char* data = at(size, what);
         uint64_t v = 0;
         for (int i = 0; i < size; ++i)
-            v |= uint64_t(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);
+            v |= uint64_t(static_cast<unsigned char>(data[i])) << (8 * i);
         pos_ += size;
         return v;
     }
@@ -144,15 +155,52 @@ public:
     std::string bytes(uint64_t size, const char* what)
     {
         need(size, what);
-        std::string out = data_.substr(pos_, size);
+        std::string out(at(size, what), size);
         pos_ += size;
         return out;
     }
 
+    // The next bytes, without moving on; fewer when the file ends before.
+    std::string peek(uint64_t size)
+    {
+        size = std::min<uint64_t>(size, remaining());
+        return std::string(at(size, "the signature"), size);
+    }
+
 private:
-    const std::string& data_;
+    // `size` bytes from the current position; `need` has checked that the file holds them.
+    const char* at(uint64_t size, const char* what)
+    {
+        if (memory_)
+            return memory_ + pos_;
+        if (pos_ + size > bufferStart_ + buffer_.size()) {
+            buffer_.erase(0, pos_ - bufferStart_);
+            bufferStart_ = pos_;
+            const uint64_t wanted = std::max<uint64_t>(size, 1u << 20);
+            char chunk[65536];
+            while (buffer_.size() < wanted && bufferStart_ + buffer_.size() < total_) {
+                const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    throw EReadError("Dataset file \"" + source_ + "\" could not be read: " + std::strerror(errno));
+                if (got == 0)
+                    break;
+                buffer_.append(chunk, size_t(got));
+            }
+            if (buffer_.size() < size)
+                fail(std::string("the file is cut short in ") + what);
+        }
+        return buffer_.data() + (pos_ - bufferStart_);
+    }
+
     const std::string& source_;
-    size_t pos_ = 0;
+    uint64_t total_;
+    const char* memory_ = nullptr;
+    int fd_ = -1;
+    std::string buffer_;
+    uint64_t bufferStart_ = 0;
+    uint64_t pos_ = 0;
 };
 
 std::string absolutePath(const std::string& path)
@@ -182,7 +230,8 @@ std::string caseInsensitiveMatch(const std::string& path)
     return matches.empty() ? std::string() : *matches.begin();
 }
 
-std::string readWholeFile(const std::string& path)
+// Opens a dataset file (found by name regardless of letter case) and gives its size.
+int openForReading(const std::string& path, uint64_t& size)
 {
     auto openFailed = [&](int error) {
         throw EFOpenError(formatMessage(Msg::CannotOpenFile, absolutePath(path), std::strerror(error)));
@@ -207,29 +256,19 @@ std::string readWholeFile(const std::string& path)
         ::close(fd);
         openFailed(error);
     }
-
-    std::string data;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            ::close(fd);
-            throw EReadError("Dataset file \"" + absolutePath(path) + "\" could not be read: " + std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        if (data.size() + size_t(got) > kMaxFileBytes) {
-            ::close(fd);
-            throw EReadError("Dataset file \"" + absolutePath(path) + "\" is not valid: the file is too large");
-        }
-        data.append(buffer, size_t(got));
+    if (uint64_t(info.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        throw EReadError("Dataset file \"" + absolutePath(path) + "\" is not valid: the file is too large");
     }
-    ::close(fd);
-    return data;
+    size = uint64_t(info.st_size);
+    return fd;
 }
+
+// Closes the descriptor however the reading ends.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
 
 void writeValue(Writer& out, const FieldDesc& field, const Variant& value)
 {
@@ -276,22 +315,37 @@ Variant readValue(Reader& in, const FieldDesc& field)
 
 }
 
-std::string serialize(const DataPacket& packet)
+namespace {
+
+void checkFieldCount(size_t count)
 {
-    if (packet.fields.size() > kMaxFields)
+    if (count > kMaxFields)
         throw EConvertError("A dataset file holds at most " + std::to_string(kMaxFields) + " fields");
-    Writer out;
+}
+
+void checkValueCount(uint64_t rows, size_t fields)
+{
+    if (rows > 0xffffffffu)
+        throw EConvertError("A dataset file holds at most 4294967295 rows");
+    if (rows * fields > kMaxValues)
+        throw EConvertError("A dataset file holds at most " + std::to_string(kMaxValues) + " values");
+}
+
+void writeHeader(Writer& out, size_t fieldCount, uint32_t rowCount)
+{
     out.bytes(kMagic, sizeof kMagic);
     out.u16(kVersion);
     out.u16(0);
-    out.u32(static_cast<uint32_t>(packet.fields.size()));
-    if (packet.rows.size() > 0xffffffffu)
-        throw EConvertError("A dataset file holds at most 4294967295 rows");
-    out.u32(static_cast<uint32_t>(packet.rows.size()));
-    if (uint64_t(packet.rows.size()) * packet.fields.size() > kMaxValues)
-        throw EConvertError("A dataset file holds at most " + std::to_string(kMaxValues) + " values");
+    out.u32(static_cast<uint32_t>(fieldCount));
+    out.u32(rowCount);
+}
 
-    for (const FieldDesc& field : packet.fields) {
+// The row count's place in the header.
+constexpr off_t kRowCountOffset = 16;
+
+void writeFields(Writer& out, const std::vector<FieldDesc>& fields)
+{
+    for (const FieldDesc& field : fields) {
         if (field.name.empty() || field.name.size() > kMaxNameBytes)
             throw EConvertError("Field name '" + field.name + "' cannot be saved");
         if (field.size < 0)
@@ -302,26 +356,41 @@ std::string serialize(const DataPacket& packet)
         out.u8(field.required ? kFlagRequired : 0);
         out.u32(static_cast<uint32_t>(field.size));
     }
+}
 
-    const size_t fieldCount = packet.fields.size();
+void writeRow(Writer& out, const std::vector<FieldDesc>& fields, const DataRow& row)
+{
+    const size_t fieldCount = fields.size();
     const size_t bitmapBytes = (fieldCount + 7) / 8;
-    for (const DataRow& row : packet.rows) {
-        std::string bitmap(bitmapBytes, '\0');
-        for (size_t i = 0; i < fieldCount; ++i)
-            if (i >= row.size() || row[i].isNull())
-                bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
-        out.bytes(bitmap.data(), bitmap.size());
-        for (size_t i = 0; i < fieldCount && i < row.size(); ++i)
-            if (!row[i].isNull())
-                writeValue(out, packet.fields[i], row[i]);
-    }
+    char bitmap[kMaxFields / 8]{};
+    for (size_t i = 0; i < fieldCount; ++i)
+        if (i >= row.size() || row[i].isNull())
+            bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
+    out.bytes(bitmap, bitmapBytes);
+    for (size_t i = 0; i < fieldCount && i < row.size(); ++i)
+        if (!row[i].isNull())
+            writeValue(out, fields[i], row[i]);
+}
+
+}
+
+std::string serialize(const DataPacket& packet)
+{
+    checkFieldCount(packet.fields.size());
+    checkValueCount(packet.rows.size(), packet.fields.size());
+    Writer out;
+    writeHeader(out, packet.fields.size(), static_cast<uint32_t>(packet.rows.size()));
+    writeFields(out, packet.fields);
+    for (const DataRow& row : packet.rows)
+        writeRow(out, packet.fields, row);
     return out.take();
 }
 
-DataPacket parse(const std::string& bytes, const std::string& source)
+namespace {
+
+void visitFile(Reader& in, const FieldsVisitor& onFields, const RowVisitor& onRow)
 {
-    Reader in(bytes, source);
-    if (in.remaining() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    if (in.remaining() < sizeof kMagic || in.peek(sizeof kMagic) != std::string(kMagic, sizeof kMagic))
         in.fail("it does not start with the dataset file signature");
     in.bytes(sizeof kMagic, "the signature");
     uint16_t version = in.u16("the header");
@@ -338,8 +407,8 @@ DataPacket parse(const std::string& bytes, const std::string& source)
     if (uint64_t(rowCount) * fieldCount > kMaxValues)
         in.fail(std::to_string(rowCount) + " rows of " + std::to_string(fieldCount) + " fields are too many values");
 
-    DataPacket packet;
-    packet.fields.reserve(fieldCount); // bounded by kMaxFields
+    std::vector<FieldDesc> fields;
+    fields.reserve(fieldCount); // bounded by kMaxFields
     std::set<std::string> names;
     for (uint32_t i = 0; i < fieldCount; ++i) {
         uint16_t nameLength = in.u16("a field definition");
@@ -362,7 +431,7 @@ DataPacket parse(const std::string& bytes, const std::string& source)
         field.size = static_cast<int>(size);
         if (!names.insert(field.name).second)
             in.fail("the field name '" + field.name + "' appears twice");
-        packet.fields.push_back(std::move(field));
+        fields.push_back(std::move(field));
     }
 
     const size_t bitmapBytes = (fieldCount + 7) / 8;
@@ -372,20 +441,34 @@ DataPacket parse(const std::string& bytes, const std::string& source)
     const unsigned char unusedBits =
         fieldCount % 8 == 0 ? 0 : static_cast<unsigned char>(0xff << (fieldCount % 8));
 
+    onFields(fields, rowCount);
+    DataRow row(fieldCount);
     for (uint32_t r = 0; r < rowCount; ++r) {
         std::string bitmap = in.bytes(bitmapBytes, "a row's null map");
         if (bitmapBytes > 0 && (static_cast<unsigned char>(bitmap.back()) & unusedBits) != 0)
             in.fail("row " + std::to_string(r + 1) + " has a bad null map");
-        DataRow row(fieldCount);
+        row.assign(fieldCount, Variant());
         for (uint32_t i = 0; i < fieldCount; ++i) {
             bool isNull = (static_cast<unsigned char>(bitmap[i / 8]) >> (i % 8)) & 1;
             if (!isNull)
-                row[i] = readValue(in, packet.fields[i]);
+                row[i] = readValue(in, fields[i]);
         }
-        packet.rows.push_back(std::move(row));
+        onRow(row);
     }
     if (in.remaining() != 0)
         in.fail("unexpected data after the last row");
+}
+
+}
+
+DataPacket parse(const std::string& bytes, const std::string& source)
+{
+    DataPacket packet;
+    Reader in(bytes, source);
+    visitFile(
+        in,
+        [&packet](const std::vector<FieldDesc>& fields, uint32_t) { packet.fields = fields; },
+        [&packet](DataRow& row) { packet.rows.push_back(std::move(row)); });
     return packet;
 }
 
@@ -422,7 +505,117 @@ void save(const std::string& path, const DataPacket& packet)
 
 DataPacket load(const std::string& path)
 {
-    return parse(readWholeFile(path), absolutePath(path));
+    DataPacket packet;
+    read(
+        path, [&packet](const std::vector<FieldDesc>& fields, uint32_t) { packet.fields = fields; },
+        [&packet](DataRow& row) { packet.rows.push_back(std::move(row)); });
+    return packet;
+}
+
+void read(const std::string& path, const FieldsVisitor& onFields, const RowVisitor& onRow)
+{
+    uint64_t size = 0;
+    const FileCloser file{openForReading(path, size)};
+    const std::string source = absolutePath(path);
+    Reader in(file.fd, size, source);
+    visitFile(in, onFields, onRow);
+}
+
+StreamWriter::StreamWriter(std::string path) : path_(std::move(path)) {}
+
+StreamWriter::~StreamWriter()
+{
+    abandon();
+}
+
+void StreamWriter::createFailed(int error)
+{
+    abandon();
+    throw EFCreateError(formatMessage(Msg::CannotCreateFile, absolutePath(path_), std::strerror(error)));
+}
+
+void StreamWriter::abandon() noexcept
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!aside_.empty())
+        ::unlink(aside_.c_str());
+    aside_.clear();
+    buffer_.clear();
+}
+
+void StreamWriter::begin(const std::vector<FieldDesc>& fields)
+{
+    abandon();
+    checkFieldCount(fields.size());
+    fields_ = fields;
+    rows_ = 0;
+
+    const std::filesystem::path target(path_);
+    std::string pattern = (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) + "." +
+                          target.filename().string() + ".XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        createFailed(errno);
+    aside_ = pattern;
+    // As a file made by save() is: readable and writable as the user's file mask allows.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+
+    Writer out;
+    writeHeader(out, fields_.size(), 0);
+    writeFields(out, fields_);
+    buffer_ = out.take();
+    flush();
+}
+
+void StreamWriter::add(const DataRow& row)
+{
+    if (fd_ < 0)
+        throw EInvalidOp("Dataset file \"" + path_ + "\": a row before the fields");
+    checkValueCount(rows_ + 1, fields_.size());
+    Writer out;
+    writeRow(out, fields_, row);
+    buffer_ += out.take();
+    ++rows_;
+    if (buffer_.size() >= (1u << 20))
+        flush();
+}
+
+void StreamWriter::flush()
+{
+    size_t written = 0;
+    while (written < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            createFailed(n < 0 ? errno : EIO);
+        written += size_t(n);
+    }
+    buffer_.clear();
+}
+
+void StreamWriter::finish()
+{
+    if (fd_ < 0)
+        throw EInvalidOp("Dataset file \"" + path_ + "\": finished before its fields");
+    flush();
+    // The row count goes into the header once it is known.
+    unsigned char count[4];
+    for (int i = 0; i < 4; ++i)
+        count[i] = static_cast<unsigned char>((rows_ >> (8 * i)) & 0xff);
+    if (::pwrite(fd_, count, sizeof count, kRowCountOffset) != static_cast<ssize_t>(sizeof count))
+        createFailed(errno ? errno : EIO);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        createFailed(errno);
+    if (::rename(aside_.c_str(), path_.c_str()) != 0)
+        createFailed(errno);
+    aside_.clear();
 }
 
 }

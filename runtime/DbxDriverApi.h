@@ -32,6 +32,19 @@ struct DbxParam {
 };
 using DbxParams = std::vector<DbxParam>;
 
+// Where a SELECT's rows go as they are fetched, one at a time, when they are not to be held
+// all at once (the report's result, streamed into its dataset file). A call that returns false
+// stops the fetch: the statement is dropped, its transaction ended, and the query fails with
+// the sink's `error`.
+class IDbxRowSink {
+public:
+    virtual ~IDbxRowSink() = default;
+    // The columns, once, before the first row (also when no row follows).
+    virtual bool begin(const std::vector<FieldDesc>& fields, std::string& error) = 0;
+    // One row; the sink may move from it.
+    virtual bool add(DataRow& row, std::string& error) = 0;
+};
+
 // A statement prepared once and run many times (benchmarks, tools). The program's query
 // objects do not keep prepared statements: a prepared handle on a table blocks DROP TABLE.
 class IDbxStatement {
@@ -73,6 +86,10 @@ public:
     // Reads every row of a SELECT into `rows`, in a read-only transaction committed at once.
     virtual bool query(const std::string& sql, const DbxParams& params, DataPacket& rows,
                        std::string& error) = 0;
+
+    // The same, handing each row to `sink` as it is fetched instead of keeping it.
+    virtual bool queryInto(const std::string& sql, const DbxParams& params, IDbxRowSink& sink,
+                           std::string& error) = 0;
 
     // A statement kept prepared; nullptr and `error` on failure. Drop every such statement
     // before running DDL on the tables it touches.

@@ -195,7 +195,7 @@ void TSQLConnection::doConnect()
     // Options the driver needs before connecting; ServerCharSet only when it names one.
     const std::string isolationKey = driverName_ + " TransIsolation";
     for (const char* key : {"RoleName", "WaitOnLocks", "CommitRetain", "ServerCharSet", "SQLDialect",
-                            "Trim Char", "LockTimeout"}) {
+                            "Trim Char", "LockTimeout", "WireCompression"}) {
         if (!params_.contains(key))
             continue;
         const std::string value = params_.value(key);
@@ -276,6 +276,65 @@ DataPacket TSQLConnection::query(const std::string& sql, const DbxParams& params
     if (!done)
         throw ESQLError(error);
     return rows;
+}
+
+namespace {
+
+// The caller's functions behind the driver's sink: what they throw is kept and thrown again
+// once the driver has ended the statement, never through the plug-in.
+class CallbackSink : public IDbxRowSink {
+public:
+    CallbackSink(const std::function<void(const std::vector<FieldDesc>&)>& begin, const std::function<void(DataRow&)>& row)
+        : begin_(begin), row_(row)
+    {
+    }
+    bool begin(const std::vector<FieldDesc>& fields, std::string& error) override
+    {
+        return guarded([&] { begin_(fields); }, error);
+    }
+    bool add(DataRow& row, std::string& error) override
+    {
+        return guarded([&] { row_(row); }, error);
+    }
+    void rethrow() const
+    {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    bool guarded(const std::function<void()>& call, std::string& error)
+    {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "the rows could not be kept";
+        }
+        failure_ = std::current_exception();
+        return false;
+    }
+
+    const std::function<void(const std::vector<FieldDesc>&)>& begin_;
+    const std::function<void(DataRow&)>& row_;
+    std::exception_ptr failure_;
+};
+
+}
+
+void TSQLConnection::queryInto(const std::string& sql, const DbxParams& params,
+                               const std::function<void(const std::vector<FieldDesc>&)>& begin,
+                               const std::function<void(DataRow&)>& row)
+{
+    std::string error;
+    CallbackSink sink(begin, row);
+    bool done = false;
+    callDriver([&] { done = driverConnection().queryInto(sql, params, sink, error); });
+    sink.rethrow();
+    if (!done)
+        throw ESQLError(error);
 }
 
 std::unique_ptr<IDbxStatement> TSQLConnection::prepare(const std::string& sql)

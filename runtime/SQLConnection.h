@@ -100,6 +100,14 @@ public:
     // Failures raise ESQLError with the server's message.
     void execute(const std::string& sql, const DbxParams& params);
     DataPacket query(const std::string& sql, const DbxParams& params);
+    // A SELECT whose rows are handed over as they are fetched and kept nowhere: `begin` gets
+    // the columns, then `row` each row (it may move from it). What they throw stops the fetch
+    // (the statement is dropped and its transaction ended) and reaches the caller as it was
+    // thrown; a failure of the server raises ESQLError. With windows kept painted they run on
+    // the statement's thread, and must not touch a widget.
+    void queryInto(const std::string& sql, const DbxParams& params,
+                   const std::function<void(const std::vector<FieldDesc>&)>& begin,
+                   const std::function<void(DataRow&)>& row);
     // A statement kept prepared (benchmarks and tools only; see IDbxConnection::prepare).
     std::unique_ptr<IDbxStatement> prepare(const std::string& sql);
     // The driver's connection, for tools that need more (bulk loads); opens the connection.

@@ -1,6 +1,6 @@
 // lookupbench: the customer lookup on a large customer table, on the embedded engine.
 //
-//   lookupbench [ROWS] [--screenshot DIR]     (default 100000 rows)
+//   lookupbench [ROWS] [--screenshot DIR] [--all-columns]     (default 100000 rows)
 //
 // Prints, for a CUSTOMER table of ROWS rows:
 //   click to shown   from the customer button's click (the first fetch of the whole list
@@ -8,7 +8,8 @@
 //   page paint       one full paint of the grid's visible page (off-screen picture and copy)
 //   step             one record forward and the repaint it causes (fast row scrolling)
 // With --screenshot, the dialog is also saved as DIR/lookup-dialog.png and, after a search,
-// DIR/lookup-search.png.
+// DIR/lookup-search.png. --all-columns fetches the list as the program did before
+// ("SELECT * FROM CUSTOMER"), for comparison.
 
 #include "ClientDataSet.h"
 #include "DataSetProvider.h"
@@ -100,10 +101,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int rows = 100000;
     QString screenshotDir;
+    // The program's list statement, or (--all-columns) the one it used before: every column.
+    std::string listStatement = "SELECT CUST_ID, CUST_NAME FROM CUSTOMER\r\nORDER BY CUST_ID\r\n";
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size())
             screenshotDir = args[++i];
+        else if (args[i] == QLatin1String("--all-columns"))
+            listStatement = "SELECT * FROM CUSTOMER\r\nORDER BY CUST_ID\r\n";
         else
             rows = args[i].toInt();
     }
@@ -126,7 +131,7 @@ int main(int argc, char** argv)
     connection.open();
     TSQLDataSet sqlCust;
     sqlCust.setSQLConnection(&connection);
-    sqlCust.setCommandText("SELECT * FROM CUSTOMER\r\nORDER BY CUST_ID\r\n");
+    sqlCust.setCommandText(listStatement);
     TDataSetProvider dspCust;
     dspCust.setDataSet(&sqlCust);
     TClientDataSet cdsCust;

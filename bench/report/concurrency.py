@@ -41,6 +41,9 @@ INSTALLED_ROOT = "/usr/lib/x86_64-linux-gnu/firebird/3.0"
 SYSTEM_CONFIG = "/etc/firebird/3.0/firebird.conf"
 SECURITY_DB = "/var/lib/firebird/3.0/system/security3.fdb"
 SERVER_INFO = os.path.join(tempfile.gettempdir(), "cust_prod-firebird", "server.ini")
+# The shop the databases stand for (mkdemodb's own defaults are a smaller one).
+CUSTOMERS = 1000
+PRODUCTS = 2000
 
 
 def read_server_info():
@@ -53,9 +56,9 @@ def read_server_info():
     return values["user"], values["password"]
 
 
-def port_open(port):
+def port_open(port, host="127.0.0.1"):
     with socket.socket() as s:
-        return s.connect_ex(("127.0.0.1", port)) == 0
+        return s.connect_ex((host, port)) == 0
 
 
 def cpu_seconds(pid):
@@ -65,7 +68,7 @@ def cpu_seconds(pid):
 
 
 class PrivateServer:
-    def __init__(self, work):
+    def __init__(self, work, bind="127.0.0.1"):
         self.root = os.path.join(work, "server")
         os.makedirs(self.root)
         os.chmod(work, 0o755)
@@ -78,17 +81,23 @@ class PrivateServer:
             os.chmod(os.path.join(self.root, sub), 0o777)
         with open(os.path.join(self.root, "databases.conf"), "w") as f:
             f.write(f"security.db = {self.root}/security3.fdb\n{{\n\tRemoteAccess = false\n}}\n")
-        self.port = next(p for p in range(3051, 3151) if not port_open(p))
-        shutil.copy(SYSTEM_CONFIG, os.path.join(self.root, "firebird.conf"))
+        self.port = next(p for p in range(3051, 3151) if not port_open(p) and not port_open(p, bind))
+        # The system's configuration without its own address and port (the first setting of a key
+        # is the one the server takes), then this instance's.
+        with open(SYSTEM_CONFIG) as f:
+            kept = [line for line in f if not line.strip().startswith(("RemoteBindAddress", "RemoteServicePort"))]
+        with open(os.path.join(self.root, "firebird.conf"), "w") as f:
+            f.writelines(kept)
         with open(os.path.join(self.root, "firebird.conf"), "a") as f:
-            f.write(f"\nRemoteServicePort = {self.port}\nRemoteBindAddress = 127.0.0.1\n"
+            f.write(f"\nRemoteServicePort = {self.port}\nRemoteBindAddress = {bind}\n"
                     f"SecurityDatabase = {self.root}/security3.fdb\n")
         env = dict(os.environ, FIREBIRD=self.root, FIREBIRD_LOCK=self.root + "/lock",
                    FIREBIRD_TMP=self.root + "/tmp")
         self.process = subprocess.Popen(["/usr/sbin/firebird"], env=env, stdout=subprocess.DEVNULL)
         deadline = time.time() + 20
-        while not port_open(self.port):
+        while not port_open(self.port, bind):
             if time.time() > deadline or self.process.poll() is not None:
+                self.stop()
                 raise SystemExit("the private server did not start")
             time.sleep(0.1)
 
@@ -203,7 +212,8 @@ def main():
             source = os.path.join(work, f"gen-{sales}-{returns}.fdb")
             backup = source + ".fbk"
             if not os.path.exists(backup):
-                subprocess.run([os.path.join(args.build, "exedir", "mkdemodb"), "--sales-lines", str(sales),
+                subprocess.run([os.path.join(args.build, "exedir", "mkdemodb"), "--customers", str(CUSTOMERS),
+                                "--products", str(PRODUCTS), "--sales-lines", str(sales),
                                 "--return-lines", str(returns), "--year", "2024", "--force", source], check=True,
                                stdout=subprocess.DEVNULL)
                 subprocess.run(["gbak", "-b", "-user", "SYSDBA", source, backup], check=True)

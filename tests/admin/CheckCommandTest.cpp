@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int CheckLines = 14;
+constexpr int CheckLines = 15;
 
 class CheckCommandTest : public ::testing::Test {
 protected:
@@ -50,6 +50,7 @@ TEST_F(CheckCommandTest, GoodConfigurationPassesEveryLineAndLeavesNoTable)
     EXPECT_NE(run.out.find("報表標題「測試商行」"), std::string::npos) << run.out;
     // Without the shared table the runs make tables of their own: the check says how to switch.
     EXPECT_NE(run.out.find("資料庫還沒有共用暫存表 CUST_PROD_REPORT"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[通過] 線路壓縮：關閉（WireCompression=Auto，伺服器在本機）"), std::string::npos) << run.out;
     const DataPacket left = dir_->owner().query(
         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'", {});
     EXPECT_EQ(left.rows.at(0).at(0).asInteger(), 0);
@@ -83,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                                           d.server().password);
               },
               {"[失敗] 伺服器：連不上 127.0.0.1/1", "Unable to complete network request", "[略過] 登入"}},
+        Fault{"WireCompressionNotAValue",
+              [](AdminToolDir& d) {
+                  d.env().writeConnection(d.database(), d.server().user, d.server().password, "WireCompression=Yes");
+              },
+              {"[失敗] 線路壓縮：WireCompression=Yes 不是 True、False 或 Auto", "[通過] 登入", "[通過] 資料表 CUSTOMER"}},
         Fault{"MissingTable",
               [](AdminToolDir& d) { d.owner().execute("DROP TABLE SALBK_SUB", {}); },
               {"[通過] 資料表 SALBK_MASTER", "[失敗] 資料表 SALBK_SUB：資料庫中沒有這個資料表", "Table unknown",

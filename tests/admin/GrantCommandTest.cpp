@@ -12,6 +12,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "ReportRun.h"
+#include "SQLDataSet.h"
 #include "SQLQuery.h"
 #include "SearchStatement.h"
 #include "TbsSkinButton.h"
@@ -129,11 +130,11 @@ TEST_F(GrantCommandTest, GrantedUserRunsTheReportAndTheLookupButReadsNoOtherTabl
         // The customer lookup's list and its search, on the run's connection.
         TSQLQuery lookup(&form);
         lookup.setSQLConnection(form.SQLConnection1);
-        lookup.sql().setText("SELECT * FROM CUSTOMER ORDER BY CUST_ID");
+        lookup.sql().setText(form.SQL_CUST->commandText());
         lookup.open();
         EXPECT_EQ(lookup.recordCount(), 2);
         lookup.close();
-        lookup.sql().setText(SearchStatement::text(SearchStatement::lines("CUSTOMER", "CUST_ID", MatchMode::Prefix, "B")));
+        lookup.sql().setText(SearchStatement::text(SearchStatement::lines("CUSTOMER", {"CUST_ID", "CUST_NAME"}, "CUST_ID", MatchMode::Prefix, "B")));
         lookup.open();
         EXPECT_EQ(lookup.recordCount(), 1);
         lookup.close();

@@ -102,6 +102,10 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         {"in the merge, 2 packets on", ReportPhase::MergeReturns, 2, REPORT_TEST_PREVIEW, 3, false, false, nullptr, true},
         {"in the merge, 3 packets on", ReportPhase::MergeReturns, 3, REPORT_TEST_PREVIEW, 3, false, false, nullptr, true},
         {"before the result fetch", ReportPhase::ResultFetch, 0, REPORT_TEST_PREVIEW, 9, false, false, nullptr, false},
+        // Inside the fetch that streams into "temp.cds": the prepare, the execute, the fetches.
+        {"in the result fetch, 1 packet on", ReportPhase::ResultFetch, 1, REPORT_TEST_PREVIEW, 9, false, false, nullptr, false},
+        {"in the result fetch, 2 packets on", ReportPhase::ResultFetch, 2, REPORT_TEST_PREVIEW, 9, false, false, nullptr, false},
+        {"in the result fetch, 3 packets on", ReportPhase::ResultFetch, 3, REPORT_TEST_PREVIEW, 9, false, false, nullptr, false},
         {"during the preview: the clean-up fails", ReportPhase::CleanUp, 0, REPORT_TEST_PREVIEW, 5, true, true, nullptr,
          false},
         {"preview missing, then the clean-up fails", ReportPhase::Preview, 0, nullptr, 5, true, false,
@@ -149,6 +153,9 @@ TEST_P(ReportRunServerLossTest, ServerGoneDuringTheRunGivesAMessageAndLeavesOnly
         EXPECT_EQ(fileExists(env_->path("temp.cds")), c.handoffFiles);
         EXPECT_EQ(fileExists(env_->path("temp2.cds")), c.handoffFiles);
         EXPECT_EQ(fileExists(env_->path("rpttemp.ini")), c.handoffFiles);
+        for (const auto& entry : std::filesystem::directory_iterator(env_->dir()))
+            EXPECT_NE(entry.path().filename().string().rfind(".temp.cds.", 0), 0u)
+                << "a result file left half-written: " << entry.path();
         EXPECT_EQ(previewCalls().size(), c.previewCalled ? 1u : 0u);
         if (c.inTheMerge) {
             EXPECT_EQ(cut.last, ReportPhase::MergeReturns);

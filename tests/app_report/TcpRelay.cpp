@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -110,7 +112,7 @@ void TcpRelay::loop()
             fds.push_back({pair.client, POLLIN, 0});
             fds.push_back({pair.server, POLLIN, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (::poll(fds.data(), fds.size(), nextDueMs(std::chrono::steady_clock::now())) < 0) {
             if (errno == EINTR)
                 continue;
             return;
@@ -154,10 +156,12 @@ void TcpRelay::loop()
             }
             if (fromClient) {
                 ++clientPackets_;
-                open = forward(pair.client, pair.server);
+                open = forward(pair.client, pair.server, pair.toServer);
             }
             if (open && fromServer)
-                open = forward(pair.server, pair.client);
+                open = forward(pair.server, pair.client, pair.toClient);
+            const auto now = std::chrono::steady_clock::now();
+            open = open && sendDue(pair.server, pair.toServer, now) && sendDue(pair.client, pair.toClient, now);
             if (open)
                 alive.push_back(pair);
             else
@@ -190,21 +194,55 @@ void TcpRelay::acceptOne()
     ++accepted_;
 }
 
-bool TcpRelay::forward(int from, int to)
+namespace {
+
+bool sendAll(int to, const char* data, size_t size)
+{
+    for (size_t sent = 0; sent < size;) {
+        const ssize_t n = ::send(to, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
+}
+
+bool TcpRelay::forward(int from, int to, std::deque<Held>& held)
 {
     char buffer[65536];
     const ssize_t got = ::recv(from, buffer, sizeof buffer, 0);
     if (got <= 0)
         return false;
-    if (const long long hold = holdMicroseconds_)
-        std::this_thread::sleep_for(std::chrono::microseconds(hold));
-    for (ssize_t sent = 0; sent < got;) {
-        const ssize_t n = ::send(to, buffer + sent, size_t(got - sent), MSG_NOSIGNAL);
-        if (n <= 0)
+    if (const long long hold = holdMicroseconds_) {
+        held.push_back({std::chrono::steady_clock::now() + std::chrono::microseconds(hold), std::string(buffer, size_t(got))});
+        return true;
+    }
+    return sendAll(to, buffer, size_t(got));
+}
+
+bool TcpRelay::sendDue(int to, std::deque<Held>& held, std::chrono::steady_clock::time_point now)
+{
+    while (!held.empty() && held.front().due <= now) {
+        if (!sendAll(to, held.front().bytes.data(), held.front().bytes.size()))
             return false;
-        sent += n;
+        held.pop_front();
     }
     return true;
+}
+
+int TcpRelay::nextDueMs(std::chrono::steady_clock::time_point now) const
+{
+    std::optional<std::chrono::steady_clock::time_point> next;
+    for (const Pair& pair : pairs_)
+        for (const std::deque<Held>* held : {&pair.toServer, &pair.toClient})
+            if (!held->empty() && (!next || held->front().due < *next))
+                next = held->front().due;
+    if (!next)
+        return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
+    return static_cast<int>(std::max<long long>(0, wait));
 }
 
 // With the lock held.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,7 +34,9 @@ public:
     void cutAfterClientPackets(int packets);
 
     // Holds every packet this long before passing it on, each way: a network path whose round
-    // trip is twice as long (the benchmark's wide-area link). Any thread.
+    // trip is twice as long (the benchmark's wide-area link). Packets are held side by side,
+    // as a link's latency delays them, not one after another: a long answer read in several
+    // pieces arrives one hold later, not one hold per piece. Any thread.
     void setHold(std::chrono::microseconds oneWay) { holdMicroseconds_ = oneWay.count(); }
     // Reads from clients relayed so far: in this request-and-answer protocol, about one
     // round trip each.
@@ -43,15 +46,25 @@ public:
     int connectionsCut() const;
 
 private:
+    // A piece read from one side, passed on to the other once its hold is over.
+    struct Held {
+        std::chrono::steady_clock::time_point due;
+        std::string bytes;
+    };
     struct Pair {
         int client = -1;
         int server = -1;
+        std::deque<Held> toServer, toClient;
     };
 
     void loop();
     void acceptOne();
-    // Moves what one side has to the other; false when either side is done.
-    bool forward(int from, int to);
+    // Moves what one side has to the other, or holds it; false when either side is done.
+    bool forward(int from, int to, std::deque<Held>& held);
+    // Passes on the held pieces whose hold is over; false when the other side is gone.
+    bool sendDue(int to, std::deque<Held>& held, std::chrono::steady_clock::time_point now);
+    // Milliseconds until the next held piece is due; -1 when none is held.
+    int nextDueMs(std::chrono::steady_clock::time_point now) const;
     void closePair(Pair& pair);
     void resetAll();
 

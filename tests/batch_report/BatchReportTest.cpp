@@ -381,6 +381,23 @@ TEST_P(BatchReportEmbeddedTest, ExistingFilesAreReplacedOnlyBySuccess)
     EXPECT_EQ(out_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
+// The workbook alone failing (here: a place no file can be made in) holds back neither the
+// PDF nor the CSV; the run still ends as a failure that says what was written.
+TEST_P(BatchReportEmbeddedTest, CsvAndPdfDoNotWaitForTheWorkbook)
+{
+    const QString csv = outPath("r.csv"), pdf = outPath("r.pdf");
+    const QString xlsx = QStringLiteral("/proc/cust_prod-report-test.xlsx");
+    BatchResult result = batch({"--from", "2024/01/01", "--to", "2024/12/31", "--xlsx", xlsx, "--csv", csv, "--pdf", pdf});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errors.startsWith(QStringLiteral("無法寫出 Excel 活頁簿，原有的活頁簿未被更動；其他報表檔案已寫出。")))
+        << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains(xlsx)) << result.errors.toStdString();
+    EXPECT_TRUE(contentOf(csv).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(contentOf(pdf).startsWith("%PDF"));
+    EXPECT_EQ(out_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(reportTablesLeft(), 0);
+}
+
 TEST_P(BatchReportEmbeddedTest, ServerThatCannotBeReachedIsTold)
 {
     // Nothing listens on port 1 of the loopback address.

@@ -47,7 +47,7 @@ protected:
             insertCustomer(row[0], row[1], row[2]);
 
         SQL_CUST.setSQLConnection(connection.get());
-        SQL_CUST.setCommandText("SELECT * FROM CUSTOMER\r\nORDER BY CUST_ID\r\n");
+        SQL_CUST.setCommandText("SELECT CUST_ID, CUST_NAME FROM CUSTOMER\r\nORDER BY CUST_ID\r\n");
         DSP_CUST.setDataSet(&SQL_CUST);
         CDS_CUST.setProvider(&DSP_CUST);
         CDS_CUST.addField("CUST_ID", FieldType::String, 10, true, big5("客戶編號"));
@@ -211,7 +211,7 @@ TEST_F(LookupDialog, EmptySearchTextInEachMode)
             rows = d.DBGrid1->DataSource()->dataSet() == d.CDS_Query ? d.CDS_Query->recordCount() : 0;
             WindowInput::click(d.BDCMDNOT);
         });
-        EXPECT_EQ(statement, (std::vector<std::string>{"select * from ", "CUSTOMER ", "where ", "CUST_NAME",
+        EXPECT_EQ(statement, (std::vector<std::string>{"select CUST_ID, CUST_NAME from ", "CUSTOMER ", "where ", "CUST_NAME",
                                                        c.comparison, ""}));
         EXPECT_EQ(rows, c.rows) << c.comparison;
         EXPECT_EQ(messages, c.rows ? QStringList() : QStringList{QStringLiteral("找不到該條件資料!")});
@@ -299,7 +299,9 @@ TEST_F(LookupDialog, TitlesAfterASearchAndTheChosenRowOfTheResult)
             WindowInput::keyClick(Qt::Key_Return);  // Enter in the grid chooses
         },
         &id);
-    EXPECT_EQ(titles, (std::vector<std::string>{big5("客戶編號"), big5("客戶名稱"), "CONTACT", "TEL", "ADDRESS"}));
+    // Only the list's columns, with its titles: the table's other columns (contacts, telephones,
+    // addresses) are neither fetched nor shown.
+    EXPECT_EQ(titles, (std::vector<std::string>{big5("客戶編號"), big5("客戶名稱")}));
     EXPECT_TRUE(chosen);
     EXPECT_EQ(id, "B002") << "read from the search result before it goes";
     releaseDialogs();

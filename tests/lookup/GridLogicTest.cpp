@@ -114,11 +114,13 @@ TEST(GridScrollBar, NumberingDatasetsAndTheFullThumb)
 
 TEST(SearchStatement, SixLinesEachEndedByCrLf)
 {
-    const auto lines = SearchStatement::lines("CUSTOMER", "CUST_NAME", MatchMode::Contains, "abc");
-    EXPECT_EQ(lines, (std::vector<std::string>{"select * from ", "CUSTOMER ", "where ", "CUST_NAME",
+    const auto lines = SearchStatement::lines("CUSTOMER", {"CUST_ID", "CUST_NAME"}, "CUST_NAME", MatchMode::Contains, "abc");
+    EXPECT_EQ(lines, (std::vector<std::string>{"select CUST_ID, CUST_NAME from ", "CUSTOMER ", "where ", "CUST_NAME",
                                                "like '%abc%'", ""}));
     EXPECT_EQ(SearchStatement::text(lines),
-              "select * from \r\nCUSTOMER \r\nwhere \r\nCUST_NAME\r\nlike '%abc%'\r\n\r\n");
+              "select CUST_ID, CUST_NAME from \r\nCUSTOMER \r\nwhere \r\nCUST_NAME\r\nlike '%abc%'\r\n\r\n");
+    EXPECT_EQ(SearchStatement::lines("CUSTOMER", {}, "CUST_ID", MatchMode::Exact, "A")[0], "select * from ")
+        << "a caller that names no fields";
 }
 
 TEST(SearchStatement, ComparisonPerModeWithQuotesDoubledAndWildcardsKept)

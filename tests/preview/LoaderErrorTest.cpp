@@ -41,7 +41,7 @@ TEST(ReportLoader, ReadsTheHandoffWithBackslashPaths)
     EXPECT_EQ(files.detailPath, dir.path("temp.cds"));
     auto document = ReportLoader::load(dir.iniPath(), QDateTime::currentDateTime());
     EXPECT_EQ(document->caption(), QStringLiteral("客戶區間商品數量表"));
-    EXPECT_EQ(document->data().detail.rows.size(), 5u);
+    EXPECT_EQ(document->data().detail.rowCount(), 5);
 }
 
 TEST(ReportLoader, RelativePathsAreBesideTheIni)

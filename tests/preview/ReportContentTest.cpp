@@ -75,7 +75,7 @@ TEST(ReportContent, TotalsEqualTheData)
     EXPECT_TRUE(summary.contains(QStringLiteral("共 5 筆")));
 
     // The same figures recomputed from the rows, for every group.
-    const DataPacket& rows = document->data().detail;
+    const DataPacket rows = document->data().detail.packet();
     for (const ReportItem& item : document->reportTemplate().band(BandKind::GroupFooter)->items) {
         if (item.kind != ItemKind::Aggregate || item.function != AggregateFunction::Sum)
             continue;

@@ -214,3 +214,98 @@ TEST(XlsxExport, UnwritablePlacesNameTheFileAndLeaveNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("folder.xlsx")});
 }
+
+namespace {
+
+// A row of a read-back sheet as comparable text: each cell's text or number.
+QStringList rowText(const std::vector<WorkbookCell>& row)
+{
+    QStringList cells;
+    for (const WorkbookCell& cell : row)
+        cells << (cell.type == QStringLiteral("n") ? QString::number(cell.number, 'g', 15) : cell.text);
+    while (!cells.isEmpty() && cells.back().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+
+}
+
+// Past a sheet's rows the report goes on in further sheets: each begins with the title lines and
+// the captions; a customer cut by the sheet's end gets its header row again above the rest of
+// its rows, so no subtotal stands on a sheet without its customer's header; nothing is lost or
+// doubled otherwise, and the grand total ends the last sheet. The limits cross the one-sheet
+// report (18 rows: 6 above the table, 3 customers of 5, 3 and 3 rows, the total) at each kind
+// of row, from exactly full (18: one sheet; 17: the total alone on the second) through a cut
+// before a subtotal (16) and a header that would end a sheet (12) to the least a sheet may
+// hold (8: a header and one row).
+TEST(XlsxExport, LongReportGoesOnInFurtherSheets)
+{
+    auto document = documentOf(detailPacket(smallFixtureRows()), smallHeader());
+    QTemporaryDir dir;
+    const QString onePath = dir.filePath(QStringLiteral("one.xlsx"));
+    XlsxExport::writeXlsx(*document, onePath);
+    const Workbook one = readBack(onePath);
+    ASSERT_EQ(one.sheets.size(), 1u);
+    const auto& whole = one.sheets.front().rows;
+    ASSERT_EQ(whole.size(), 18u);
+    const int headRows = 6;
+    const std::vector<std::vector<WorkbookCell>> body(whole.begin() + headRows, whole.end());
+    auto isHeader = [](const std::vector<WorkbookCell>& row) { return !row.empty() && row[0].fill == QStringLiteral("FFECECEC"); };
+    auto isFooter = [](const std::vector<WorkbookCell>& row) { return !row.empty() && row[0].text == QStringLiteral("客戶小計"); };
+
+    const struct {
+        int limit;
+        size_t sheets;
+    } cases[] = {{18, 1}, {17, 2}, {16, 2}, {12, 3}, {8, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const QString path = dir.filePath(QStringLiteral("split%1.xlsx").arg(c.limit));
+        XlsxExport::writeXlsx(*document, path, c.limit);
+        const Workbook book = readBack(path);
+        ASSERT_EQ(book.sheets.size(), c.sheets);
+
+        std::vector<std::vector<WorkbookCell>> joined;
+        std::vector<WorkbookCell> lastHeader;
+        for (size_t s = 0; s < book.sheets.size(); ++s) {
+            const WorkbookSheet& sheet = book.sheets[s];
+            SCOPED_TRACE(sheet.name.toStdString());
+            EXPECT_EQ(sheet.name, s == 0 ? QStringLiteral("客戶區間商品數量表") : QStringLiteral("報表 (%1)").arg(s + 1));
+            ASSERT_LE(static_cast<int>(sheet.rows.size()), c.limit);
+            ASSERT_GT(static_cast<int>(sheet.rows.size()), headRows);
+            for (int r = 0; r < headRows; ++r)
+                EXPECT_EQ(rowText(sheet.rows[r]), rowText(whole[r])) << "row " << r;
+            EXPECT_EQ(sheet.freeze, QStringLiteral("A7"));
+            EXPECT_EQ(sheet.printTitleRows, QStringLiteral("$6:$6"));
+            EXPECT_EQ(sheet.widths, one.sheets.front().widths);
+
+            bool inCustomer = false;
+            for (int r = headRows; r < static_cast<int>(sheet.rows.size()); ++r) {
+                const auto& row = sheet.rows[r];
+                // A header where the report goes on inside a customer is the repeated one.
+                const bool repeated = r == headRows && s > 0 && isHeader(row) && joined.size() < body.size() &&
+                                      !isHeader(body[joined.size()]);
+                if (repeated) {
+                    EXPECT_EQ(rowText(row), rowText(lastHeader));
+                }
+                if (isHeader(row))
+                    inCustomer = true;
+                else if (!inCustomer && row.front().text != QStringLiteral("總計"))
+                    ADD_FAILURE() << "row " << r << " of a customer without its header above it on its sheet";
+                if (isFooter(row))
+                    inCustomer = false;
+                if (!repeated) {
+                    joined.push_back(row);
+                    if (isHeader(row))
+                        lastHeader = row;
+                }
+            }
+            if (s + 1 < book.sheets.size()) {
+                EXPECT_FALSE(isHeader(sheet.rows.back())) << "a customer's header ends the sheet";
+            }
+        }
+        ASSERT_EQ(joined.size(), body.size());
+        for (size_t r = 0; r < body.size(); ++r)
+            EXPECT_EQ(rowText(joined[r]), rowText(body[r])) << "body row " << r;
+        EXPECT_EQ(book.sheets.back().rows.back().front().text, QStringLiteral("總計"));
+    }
+}

@@ -15,6 +15,7 @@
 #include "ReportServerBlocks.h"
 #include "ReportStatements.h"
 #include "TextCodec.h"
+#include "WireCompression.h"
 #include "WorkDir.h"
 
 #include <QString>
@@ -33,6 +34,7 @@ public:
     int run()
     {
         connect();
+        checkWireCompression();
         checkTables();
         checkReportTable();
         checkParameterFile();
@@ -67,6 +69,7 @@ private:
             connection_ = configuredConnection(std::nullopt);
             database_ = QString::fromStdString(connection_->params().value("Database")).trimmed().toStdString();
             user_ = connection_->params().value("User_Name");
+            wireCompression_ = connection_->params().value("WireCompression");
             connection_->open();
         } catch (const ESQLError& error) {
             serverError = error.message();
@@ -132,6 +135,50 @@ private:
         default:
             fail("登入", "無法開啟資料庫 " + database_, "請依伺服器訊息處理。", serverError);
         }
+    }
+
+    // The key's value, what it means for this server, and what the server says the attachment
+    // does.
+    void checkWireCompression()
+    {
+        const std::string subject = "線路壓縮";
+        const std::optional<WireCompression::Setting> setting = WireCompression::parse(wireCompression_);
+        if (!setting) {
+            fail(subject, "WireCompression=" + wireCompression_ + " 不是 True、False 或 Auto",
+                 "請把 " + connectionFile() + " [Dulmar] 段的 WireCompression 改為 True、False 或 Auto（不寫即 Auto：伺服器不在本機時開啟）。");
+            return;
+        }
+        const std::optional<bool> wanted = WireCompression::wanted(*setting, database_);
+        if (!wanted) {
+            pass(subject, "不經網路，不需壓縮");
+            return;
+        }
+        if (!connection_) {
+            AdminOutput::skipped(subject, "未連線");
+            return;
+        }
+        std::string why;
+        switch (*setting) {
+        case WireCompression::Setting::On:
+            why = "WireCompression=True";
+            break;
+        case WireCompression::Setting::Off:
+            why = "WireCompression=False";
+            break;
+        case WireCompression::Setting::Auto:
+            why = std::string("WireCompression=Auto，") + (*wanted ? "伺服器不在本機" : "伺服器在本機");
+            break;
+        }
+        std::string state = *wanted ? "開啟" : "關閉";
+        try {
+            const DataPacket said =
+                connection_->query("SELECT RDB$GET_CONTEXT('SYSTEM', 'WIRE_COMPRESSED') FROM RDB$DATABASE", {});
+            if (!said.rows.empty() && !said.rows[0].empty() && !said.rows[0][0].isNull())
+                state = said.rows[0][0].asString() == "TRUE" ? "開啟" : "關閉";
+        } catch (const Exception&) {
+            why += "；伺服器未回報"; // a server before Firebird 3 knows no such variable
+        }
+        pass(subject, state + "（" + why + "）");
     }
 
     void checkTables()
@@ -306,6 +353,7 @@ private:
     std::unique_ptr<TSQLConnection> connection_;
     std::string database_;
     std::string user_;
+    std::string wireCompression_;
     int failures_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "ReportDataModule.h"
 #include "ReportEngine.h"
 #include "ReportFiles.h"
+#include "ReportRows.h"
 #include "ReportRunObserver.h"
 #include "SQLConnection.h"
 #include "TemplateReader.h"
@@ -131,7 +132,9 @@ private:
                                       .arg(TextCodec::fromCp950(ReportRules::periodText(engine_->values()))));
                 return false;
             }
-            engine_->fetchResult();
+            // Kept column by column as it comes, about the size of its dataset file.
+            engine_->fetchResult([this](const std::vector<FieldDesc>& fields) { result_ = ReportRows(fields); },
+                                 [this](DataRow& row) { result_.append(row); });
             engine_->fillHeader(TextCodec::toCp950(BatchReport::caption),
                                 options_.remark.isEmpty() ? Variant::null() : Variant(TextCodec::toCp950(options_.remark)),
                                 ReportFiles::findIgnoringCase(ExeDir::path(), ReportFiles::ParameterFileOtherSpelling));
@@ -145,7 +148,7 @@ private:
     {
         engine_->phase(ReportPhase::Files);
         try {
-            ReportData data{data_->objects().result->packet(), data_->objects().header->packet(),
+            ReportData data{std::move(result_), data_->objects().header->packet(),
                             QStringLiteral("the report result"), QStringLiteral("the report header")};
             ReportDocument document(template_, std::move(data), Clock::now());
             outputs_.write(document);
@@ -164,6 +167,8 @@ private:
         } catch (const Exception&) {
             throw failure(QStringLiteral("無法寫出報表檔案。"), std::current_exception());
         }
+        if (const std::exception_ptr workbook = outputs_.workbookFailure())
+            throw failure(QStringLiteral("無法寫出 Excel 活頁簿，原有的活頁簿未被更動；其他報表檔案已寫出。"), workbook);
         engine_->phase(ReportPhase::Finished);
     }
 
@@ -189,6 +194,7 @@ private:
     std::unique_ptr<TSQLConnection> connection_;
     std::unique_ptr<ReportDataModule> data_;
     std::unique_ptr<ReportEngine> engine_;
+    ReportRows result_;
 };
 
 }
