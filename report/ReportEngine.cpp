@@ -63,7 +63,8 @@ void ReportEngine::createTable()
         : named.rows[0][0].asString();
     tableMade_ = !values_.TMPTABLE.empty();
     progress(3);
-    message(QStringLiteral("CAST") + QString::number(progress_) + QStringLiteral(" ....."));
+    // The phase in the clerk's words beside the statement's tag, which support staff go by.
+    message(QStringLiteral("暫存表已建立 CAST") + QString::number(progress_) + QStringLiteral(" ....."));
 }
 
 void ReportEngine::mergeReturns()

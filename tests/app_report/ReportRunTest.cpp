@@ -319,7 +319,7 @@ TEST_P(ReportRunTest, SuccessfulRunLeavesTheHandoffFilesAndTheWindowAsDescribed)
 
     EXPECT_FALSE(form_->DBMemo1->isVisible());
     EXPECT_EQ(form_->bsSkinMemo1->Lines(),
-              QStringList({"暫存資料建置中...", "CAST3 .....", "報表模組載入中..."}));
+              QStringList({"暫存資料建置中...", "暫存表已建立 CAST3 .....", "報表模組載入中..."}));
     EXPECT_EQ(form_->bsSkinGauge1->MinValue(), 0);
     EXPECT_EQ(form_->bsSkinGauge1->MaxValue(), 10);
     EXPECT_EQ(form_->bsSkinGauge1->Value(), 5);
