@@ -1128,7 +1128,7 @@ TEST_P(ReportRunEmbeddedTest, BadInput)
     const QString y0 = "2024/01/01", y1 = "2024/12/31";
 
     runReport("", "", "2024/13/45", y1);
-    EXPECT_EQ(lastMessage(), "'2024/13/45' is not a valid date.");
+    EXPECT_EQ(QString::fromStdString(lastMessage()).section(QLatin1Char('\n'), 1), "'2024/13/45' is not a valid date.");
     EXPECT_EQ(reportTablesLeft(), 0) << "nothing done in the database";
 
     runReport("", "", y0, y1, "abc");
