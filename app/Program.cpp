@@ -1,7 +1,10 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "FrameAccessible.h"
+#include "GridAccessible.h"
 #include "QtTranslation.h"
+#include "SkinAccessibility.h"
 #include "StartupLookupDialog.h"
 #include "TerminationSignals.h"
 #include "Tfrmcust_prod.h"
@@ -14,6 +17,11 @@ int runProgram()
 {
     // Qt's own buttons and dialogs speak the program's language (確定, 取消, 列印).
     const QtTranslation qtTexts;
+    // Message boxes are titled with the program's name, in the clerk's language.
+    TApplication::instance().setTitle(QStringLiteral("客戶區間商品數量表"));
+    SkinAccessibility::install();
+    GridAccessible::install();
+    FrameAccessible::install();
 
     // Before the connection opens, so that a signal during start-up is not lost. Every event
     // loop ends, also that of an open message box; a report run that holds the thread ends

@@ -4,6 +4,7 @@
 #include "ClientDataSet.h"
 #include "FormLoader.h"
 #include "ReportRun.h"
+#include "SkinAccessibility.h"
 #include "SkinControlsRelay.h"
 #include "TDBMemo.h"
 #include "TbsSkinButton.h"
@@ -11,6 +12,8 @@
 #include "TbsSkinEdit.h"
 #include "TbsSkinForms.h"
 #include "TbsSkinFrame.h"
+#include "TbsSkinGauge.h"
+#include "TbsSkinMemo.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,6 +28,10 @@ Tfrmcust_prod::Tfrmcust_prod(QWidget* parent) : QWidget(parent), TComponent(null
     try {
         FormLoader load(*this);
         readFormData(load);
+        // Enter in the criteria starts the run, as OK does: the clerk need not leave the
+        // keyboard (the stored form has no default button).
+        bsSkinButton1->setDefault(true);
+        nameForAssistiveTechnology();
         connectEvents();
         setTabOrder();
         load.finish([this] { FormCreate(); });
@@ -82,6 +89,22 @@ void Tfrmcust_prod::connectEvents()
     CUST2->OnButtonClick = [this](QObject* sender) { CUST2ButtonClick(sender); };
     bsSkinButton1->OnClick = [this](QObject* sender) { bsSkinButton1Click(sender); };
     bsSkinButton2->OnClick = [this](QObject* sender) { bsSkinButton2Click(sender); };
+}
+
+void Tfrmcust_prod::nameForAssistiveTechnology()
+{
+    // The edits are named by the label on their row; the second of each pair says which end
+    // of the range it holds. Controls without a label are named by what they show.
+    for (TbsSkinCustomEdit* first : {static_cast<TbsSkinCustomEdit*>(bsSkinDateEdit1), static_cast<TbsSkinCustomEdit*>(CUST1)})
+        first->setAccessibleDescription(QStringLiteral("起"));
+    for (TbsSkinCustomEdit* last : {static_cast<TbsSkinCustomEdit*>(bsSkinDateEdit2), static_cast<TbsSkinCustomEdit*>(CUST2)})
+        last->setAccessibleDescription(QStringLiteral("迄"));
+    CUST1->setButtonName(QStringLiteral("查詢客戶"));
+    CUST2->setButtonName(QStringLiteral("查詢客戶"));
+    bsSkinMemo1->setAccessibleName(QStringLiteral("執行訊息"));
+    DBMemo1->setAccessibleName(QStringLiteral("備註"));
+    bsSkinGauge1->setAccessibleName(QStringLiteral("執行進度"));
+    SkinAccessibility::nameControlsOf(this);
 }
 
 void Tfrmcust_prod::setTabOrder()

@@ -104,6 +104,7 @@ private:
     void readFormData(FormLoader& load);
     void connectEvents();
     void setTabOrder();
+    void nameForAssistiveTechnology();
     void centreOnScreen();
 
     std::unique_ptr<ReportRun> reportRun_;

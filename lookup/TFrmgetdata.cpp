@@ -204,6 +204,7 @@ void TFrmgetdata::buildForm(TSQLConnection* connection)
 
     DBGrid1 = load.add(new TwwDBGrid(Panel5, this), "DBGrid1");
     DBGrid1->setReadOnly(true);
+    DBGrid1->setAccessibleName(QStringLiteral("資料清單"));
     DBGrid1->setShowHorzScrollBar(true);
     DBGrid1->setTitleColor(SystemColors::reference(SystemColor::ButtonFace));
     DBGrid1->setTitleFont(dialogFont);
@@ -219,6 +220,8 @@ void TFrmgetdata::buildForm(TSQLConnection* connection)
     DBGrid1->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         dbgrid1KeyDown(sender, key, shift);
     };
+    // A double click on a row picks it, as Enter in the grid does.
+    DBGrid1->OnDblClick = [this](QObject*) { closeDialog(true); };
 
     ComboBox2 = new QComboBox(Panel5);
     ComboBox2->setGeometry(152, 32, 145, 20);

@@ -9,6 +9,7 @@
 #include "SystemColors.h"
 #include "TextCodec.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -438,6 +439,37 @@ void TwwDBGrid::linkDataSetScrolled(int distance)
     viewport()->update(rowRect(lastActiveRecord_));
     viewport()->update(indicatorRect(oldActive - distance));
     viewport()->update(indicatorRect(lastActiveRecord_));
+    // A screen reader follows the current row.
+    if (QAccessible::isActive() && FieldCount() > 0) {
+        QAccessibleEvent moved(this, QAccessible::Selection);
+        moved.setChild(lastActiveRecord_ * FieldCount() + std::clamp(currentCol_, 0, FieldCount() - 1));
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+QString TwwDBGrid::cellText(int row, int column)
+{
+    if (row < 0 || row >= shownRowCount() || column < 0 || column >= FieldCount())
+        return {};
+    ActiveRecordScope keep(dataLink_);
+    dataLink_.setActiveRecord(row);
+    const TField* field = Fields(column);
+    return field ? TextCodec::fromCp950(field->displayText()) : QString();
+}
+
+QRect TwwDBGrid::cellRect(int row, int column) const
+{
+    if (column < 0 || column >= static_cast<int>(columnWidths_.size()))
+        return {};
+    return {columnLeft(column), titleHeight_ + row * rowHeight_, columnWidths_[static_cast<size_t>(column)], rowHeight_};
+}
+
+void TwwDBGrid::makeRowCurrent(int row)
+{
+    TDataSet* ds = dataSet();
+    if (!ds || row < 0 || row >= shownRowCount())
+        return;
+    dispatch([&] { ds->moveBy(row - dataLink_.activeRecord()); });
 }
 
 void TwwDBGrid::linkRecordChanged(TField*)
@@ -989,8 +1021,14 @@ void TwwDBGrid::mousePressEvent(QMouseEvent* event)
 
 void TwwDBGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A double click is a press like any other: it moves to the row, nothing more.
+    // The press moves to the row; the double click then acts on it (the dialog picks it).
     mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !OnDblClick || !dataSet())
+        return;
+    const QPoint at = event->position().toPoint();
+    if (at.y() < titleHeight_ || (at.y() - titleHeight_) / rowHeight_ >= dataLink_.recordCount())
+        return;
+    dispatch([&] { OnDblClick(this); });
 }
 
 void TwwDBGrid::mouseMoveEvent(QMouseEvent* event)

@@ -84,6 +84,8 @@ public:
 
     // (Sender, Key, Shift): before the grid's own key handling; Key 0 stops it.
     std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    // A double click with the left button on a data row, after the press has made it current.
+    std::function<void(QObject* Sender)> OnDblClick;
 
     // --- geometry and state, for the dialog and tests
     int dataRowHeight() const { return rowHeight_; }
@@ -100,6 +102,16 @@ public:
     const GridBackground::Copies& backgroundCopies();
     // Renders the whole grid into an image (what the screen shows).
     QImage render();
+
+    // --- what assistive technology reads: the rows the grid holds (those it shows) and their
+    // cells as drawn. Rows count from 0 at the top.
+    int shownRowCount() const { return dataSet() ? dataLink_.recordCount() : 0; }
+    int currentRow() const { return dataSet() ? dataLink_.activeRecord() : -1; }
+    QString cellText(int row, int column);
+    // The cell's rectangle in the viewport.
+    QRect cellRect(int row, int column) const;
+    // Moves to a shown row as a click on it does.
+    void makeRowCurrent(int row);
 
     void loaded() override;
     void notification(TComponent* component, Operation operation) override;

@@ -5,11 +5,13 @@
 #include "Exception.h"
 #include "PageView.h"
 #include "PdfExport.h"
+#include "SaveFailure.h"
 #include "ThumbnailModel.h"
 #include "XlsxExport.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -31,6 +33,14 @@
 namespace {
 
 constexpr double zoomStep = 1.25;
+
+// The folder of the last file exported while the program runs: the next save dialog starts
+// there, since a clerk keeps the reports of a day together.
+QString& lastExportFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 QAction* addToolAction(QToolBar* bar, QWidget* owner, QStyle::StandardPixmap icon, const QString& text,
                    const QList<QKeySequence>& keys)
@@ -65,6 +75,7 @@ PreviewWindow::PreviewWindow(const ReportDocument& document, QWidget* parent)
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     thumbnails_ = new QListView(splitter);
+    thumbnails_->setAccessibleName(QStringLiteral("頁面縮圖"));
     thumbnails_->setObjectName(QStringLiteral("thumbnails"));
     auto* model = new ThumbnailModel(document, QSize(96, 136), thumbnails_);
     thumbnails_->setModel(model);
@@ -79,6 +90,7 @@ PreviewWindow::PreviewWindow(const ReportDocument& document, QWidget* parent)
     thumbnails_->setMinimumWidth(model->thumbnailSize().width() + 40);
     thumbnails_->setMaximumWidth(model->thumbnailSize().width() + 60);
     view_ = new PageView(document, splitter);
+    view_->setAccessibleName(QStringLiteral("報表頁面"));
     view_->setFit(PageView::Fit::Width); // kept as the window gets its size
     splitter->addWidget(thumbnails_);
     splitter->addWidget(view_);
@@ -123,7 +135,11 @@ void PreviewWindow::buildToolBar(QToolBar* bar)
     pageBox_->setKeyboardTracking(false);
     pageBox_->setAccelerated(true);
     bar->addWidget(pageBox_);
-    bar->addWidget(new QLabel(QStringLiteral(" / %1 ").arg(document_.pageCount()), bar));
+    auto* pageCount = new QLabel(QStringLiteral(" / %1 ").arg(document_.pageCount()), bar);
+    pageCount->setObjectName(QStringLiteral("pageCount"));
+    pageCount->setAccessibleName(QStringLiteral("共 %1 頁").arg(document_.pageCount()));
+    bar->addWidget(pageCount);
+    pageBox_->setAccessibleName(QStringLiteral("頁碼"));
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int value) {
         if (!syncing_)
             showPage(value - 1);
@@ -140,6 +156,7 @@ void PreviewWindow::buildToolBar(QToolBar* bar)
             &QAction::triggered, this, [this] { zoomOut(); });
     zoomLabel_ = new QLabel(bar);
     zoomLabel_->setMinimumWidth(48);
+    zoomLabel_->setAccessibleName(QStringLiteral("縮放比例"));
     zoomLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(zoomLabel_);
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("放大"),
@@ -151,14 +168,17 @@ void PreviewWindow::buildToolBar(QToolBar* bar)
             [this] { setFit(PageView::Fit::Page); });
     bar->addSeparator();
 
+    // The actions that open a modal dialog run once the input that triggered them has been
+    // answered: an accessibility client's press waits for its answer, and would otherwise
+    // wait for the dialog to close.
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("列印"), {QKeySequence(Qt::CTRL | Qt::Key_P)}),
-            &QAction::triggered, this, [this] { print(); });
+            &QAction::triggered, this, [this] { print(); }, Qt::QueuedConnection);
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("匯出 PDF"), {}), &QAction::triggered, this,
-            [this] { exportPdf(); });
+            [this] { exportPdf(); }, Qt::QueuedConnection);
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("匯出 Excel"), {}), &QAction::triggered, this,
-            [this] { exportXlsx(); });
+            [this] { exportXlsx(); }, Qt::QueuedConnection);
     connect(addToolAction(bar, this, QStyle::SP_CustomBase, QStringLiteral("匯出 CSV"), {}), &QAction::triggered, this,
-            [this] { exportCsv(); });
+            [this] { exportCsv(); }, Qt::QueuedConnection);
     bar->addSeparator();
     connect(addToolAction(bar, this, QStyle::SP_DialogCloseButton, QStringLiteral("關閉"), {}), &QAction::triggered, this,
             [this] { reject(); });
@@ -204,12 +224,17 @@ void PreviewWindow::refreshState()
     thumbnails_->setCurrentIndex(index);
     thumbnails_->scrollTo(index);
     zoomLabel_->setText(QStringLiteral("%1%").arg(std::lround(view_->zoom() * 100)));
+    // What a screen reader says of the page shown.
+    view_->setAccessibleDescription(
+        QStringLiteral("第 %1 頁，共 %2 頁").arg(page + 1).arg(document_.pageCount()));
     syncing_ = false;
 }
 
 QString PreviewWindow::suggestedPath(const QString& suffix) const
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString dir = lastExportFolder();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
     QString name = document_.caption();
@@ -275,8 +300,10 @@ void PreviewWindow::exportTo(const QString& kind, const QString& suffix, const Q
         path += suffix;
     try {
         write(path);
+        // Only a folder that took the file is offered again.
+        lastExportFolder() = QFileInfo(path).absolutePath();
         status_->setText(QStringLiteral("已匯出 %1：%2").arg(kind, QDir::toNativeSeparators(path)));
     } catch (const Exception& e) {
-        ErrorBox::show(this, QStringLiteral("無法匯出 %1。\n\n%2").arg(kind, QString::fromStdString(e.message())));
+        ErrorBox::show(this, SaveFailure::text(kind, QString::fromStdString(e.message())));
     }
 }

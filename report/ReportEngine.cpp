@@ -73,7 +73,8 @@ void ReportEngine::createTable()
         tableMade_ = !values_.TMPTABLE.empty();
     }
     progress(3);
-    message(QStringLiteral("CAST") + QString::number(progress_) + QStringLiteral(" ....."));
+    // The phase in the clerk's words beside the statement's tag, which support staff go by.
+    message(QStringLiteral("暫存表已建立 CAST") + QString::number(progress_) + QStringLiteral(" ....."));
 }
 
 bool ReportEngine::useSharedTable()

@@ -79,10 +79,14 @@ int TApplication::reportStartupFailure(const std::exception_ptr& error) noexcept
         const std::string text = ErrorReport::startupFailureText(info.className, where.moduleFileName,
                                                                  where.offset, info.message);
         logLine(ErrorReport::StartupFailureCaption, text);
-        const std::string advice
+        // The clerk reads first, in Chinese, what happened and what to do; the report itself
+        // follows for the administrator. The box bears the program's name when it has one.
+        std::string advice
             = ClerkMessages::beginsInChinese(info.message) ? std::string() : ClerkMessages::advice(info.message);
-        MessageBox::show(QString::fromLatin1(ErrorReport::StartupFailureCaption),
-                         QString::fromUtf8(advice.empty() ? text : advice + "\r\n" + text), QMessageBox::Critical);
+        if (advice.empty())
+            advice = ErrorReport::StartupFailureAdvice;
+        MessageBox::show(title_.isEmpty() ? QString::fromLatin1(ErrorReport::StartupFailureCaption) : title_,
+                         QString::fromUtf8(advice + "\r\n" + text), QMessageBox::Critical);
     } catch (...) {
         std::fputs("Application Error\n", stderr);
     }

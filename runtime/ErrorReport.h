@@ -44,5 +44,7 @@ std::string startupFailureText(const std::string& className, const std::string& 
 
 // The caption of the start-up failure report.
 inline constexpr const char* StartupFailureCaption = "Application Error";
+// The clerk's line above the report when no more telling one fits the failure.
+inline constexpr const char* StartupFailureAdvice = "程式無法啟動：請將下面的訊息告訴系統管理員。";
 
 }

@@ -23,6 +23,9 @@ packages=(
   dpkg-dev file lintian adduser
   # The locale test reads the main window's WM_NAME (xprop).
   x11-utils
+  # The accessibility test runs the program on an accessibility bus of its own (the session
+  # bus, at-spi2-core's bus launcher) and drives it with a real client (pyatspi).
+  dbus dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -297,6 +297,22 @@ void TbsSkinCustomEdit::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
+bool TbsSkinCustomEdit::isButtonKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_F4 && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+bool TbsSkinCustomEdit::nativeKeyPress(QKeyEvent* event)
+{
+    if (FButtonMode && isButtonKey(event)) {
+        fireNotify(OnButtonClick, this);
+        return true;
+    }
+    return TbsCustomEdit::nativeKeyPress(event);
+}
+
 void TbsSkinCustomEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     if (FButtonMode && event->button() == Qt::LeftButton && FButtonPressed

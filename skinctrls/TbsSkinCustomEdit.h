@@ -38,6 +38,10 @@ public:
     Qt::Alignment Alignment() const { return FEdit->alignment() & Qt::AlignHorizontal_Mask; }
     void setAlignment(Qt::Alignment value);
 
+    // What the button inside does, for assistive technology (it has no caption to read).
+    const QString& ButtonName() const { return FButtonName; }
+    void setButtonName(const QString& value) { FButtonName = value; }
+
     TNotifyEvent OnButtonClick;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -69,6 +73,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // F4 and Alt+Down press the button inside (the lookup, the drop-down), as a click does.
+    bool nativeKeyPress(QKeyEvent* event) override;
+    static bool isButtonKey(const QKeyEvent* event);
     void nativeFocusIn() override;
     void nativeFocusOut(QWidget* newFocus) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +90,7 @@ protected:
     int FDefaultWidth = 0;
     int FDefaultHeight = 20;
     bool FButtonMode = false;
+    QString FButtonName;
     QChar FPasswordChar;
     int FIndex = -1;
     SkinSection FSection;

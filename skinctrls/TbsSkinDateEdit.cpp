@@ -18,6 +18,7 @@ TbsSkinDateEdit::TbsSkinDateEdit(QWidget* parent, TComponent* owner) : TbsSkinCu
 {
     FSkinDataName = QStringLiteral("buttonedit");
     setButtonMode(true);
+    setButtonName(QStringLiteral("開啟月曆"));
     FCalendar = new TbsSkinPopupMonthCalendar(this, nullptr);
     FCalendar->OnNumberClick = [this](QObject*) { HideCalendar(true); };
     OnButtonClick = [this](QObject*) { DropDownToggle(); };
@@ -107,6 +108,16 @@ void TbsSkinDateEdit::CheckValidDate()
 
 bool TbsSkinDateEdit::nativeKeyPress(QKeyEvent* event)
 {
+    // F4 and Alt+Down drop the calendar down, or close it up when it is open.
+    if (ButtonMode() && isButtonKey(event)) {
+        DropDownToggle();
+        return true;
+    }
+    // A modifier alone is no key yet: Alt of Alt+Down must leave the drop-down for the Down.
+    const int key = event->key();
+    if (key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr)
+        return false;
     // Any key closes the drop-down without taking its date.
     if (FCalendar->isVisible())
         HideCalendar(false);

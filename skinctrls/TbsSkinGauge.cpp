@@ -4,6 +4,7 @@
 #include "SkinCompose.h"
 #include "SkinPalette.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 TbsSkinGauge::TbsSkinGauge(QWidget* parent, TComponent* owner) : TbsSkinCustomControl(parent, owner)
@@ -18,6 +19,11 @@ void TbsSkinGauge::setMinValue(int v)
     if (FValue < v)
         FValue = v;
     RepaintNow();
+    // Screen readers follow a run's progress.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, FValue);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TbsSkinGauge::setMaxValue(int v)

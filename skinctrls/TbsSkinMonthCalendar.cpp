@@ -36,6 +36,10 @@ TbsSkinMonthCalendar::TbsSkinMonthCalendar(QWidget* parent, TComponent* owner) :
         b->OnClick = [this, action](QObject*) { (this->*action)(); };
         FButtons[i] = b;
     }
+    // The buttons show arrows only: assistive technology reads what each one does.
+    const char* const names[] = {"上一年", "上個月", "下個月", "下一年"};
+    for (int i = 0; i < 4; ++i)
+        FButtons[i]->setAccessibleName(QString::fromUtf8(names[i]));
     resize(200, 150);
     layoutButtons();
 }
@@ -220,6 +224,39 @@ int TbsSkinMonthCalendar::dayAt(QPoint point) const
         return 0;
     const QDate date = dateOf(FDate);
     return calendarDayAt(date.year(), date.month(), int(FFirstDayOfWeek), row, column);
+}
+
+int TbsSkinMonthCalendar::dayIn(int row, int column) const
+{
+    if (row < 0 || row > 5 || column < 0 || column > 6)
+        return 0;
+    const QDate date = dateOf(FDate);
+    return calendarDayAt(date.year(), date.month(), int(FFirstDayOfWeek), row + 1, column);
+}
+
+QRect TbsSkinMonthCalendar::dayCellRect(int row, int column) const
+{
+    QFont bold = FDefaultFont;
+    bold.setBold(true);
+    const QRect k = ClientArea();
+    const int L = gridLineY(QFontMetrics(bold));
+    const int rh = (k.y() + k.height() - L - 4) / 6;
+    const int cw = columnWidth();
+    return {k.x() + 1 + column * cw, L + 3 + row * rh, cw, rh};
+}
+
+QString TbsSkinMonthCalendar::dayName(int column) const
+{
+    return FormatSettings::instance().shortDayNames[size_t((int(FFirstDayOfWeek) + column) % 7)];
+}
+
+void TbsSkinMonthCalendar::pickDay(int day)
+{
+    const QDate date = dateOf(FDate);
+    if (day < 1 || day > date.daysInMonth())
+        return;
+    setDate(toDateTimeValue(QDate(date.year(), date.month(), day)));
+    fireNotify(OnNumberClick, this);
 }
 
 void TbsSkinMonthCalendar::mouseReleaseEvent(QMouseEvent* event)

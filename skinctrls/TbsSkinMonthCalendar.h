@@ -41,6 +41,13 @@ public:
     int columnWidth() const;
     // The day under a point of the grid, 0 for none.
     int dayAt(QPoint point) const;
+    // The day grid cell by cell (row 0 to 5, column 0 to 6 from the first day of the week):
+    // the day it shows (0 for none), its rectangle, the column's day name as drawn.
+    int dayIn(int row, int column) const;
+    QRect dayCellRect(int row, int column) const;
+    QString dayName(int column) const;
+    // Takes a day of the month shown, as a click on it does.
+    void pickDay(int day);
 
     TbsSkinSpeedButton* priorYearButton() const { return FButtons[0]; }
     TbsSkinSpeedButton* priorMonthButton() const { return FButtons[1]; }

@@ -45,6 +45,16 @@ void TbsSkinStdButtonObject::MouseDown(int /*X*/, int /*Y*/, TMouseButton Button
         FFrame->popupSystemMenuBelow(this);
 }
 
+void TbsSkinStdButtonObject::Press()
+{
+    if (!Enabled || !FFrame)
+        return;
+    if (Command == TbsStdCommand::cmSysMenu)
+        FFrame->popupSystemMenuBelow(this);
+    else
+        runCommand();
+}
+
 void TbsSkinStdButtonObject::runCommand()
 {
     if (!FFrame)

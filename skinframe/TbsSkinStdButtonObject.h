@@ -19,6 +19,9 @@ public:
     void MouseEnter() override;
 
     bool madeFromSkinData() const { return FFromSkinData; }
+    // What a click does, for a press that comes without the mouse (assistive technology):
+    // the window command, or the system menu dropped down below the button.
+    void Press();
 
     TbsStdCommand Command = TbsStdCommand::cmDefault;
     SkinRect RestoreRect, RestoreActiveRect, RestoreDownRect, RestoreInactiveRect;

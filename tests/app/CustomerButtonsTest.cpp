@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "ClientDataSet.h"
+#include "GridAccessible.h"
 #include "DataSource.h"
 #include "MessageBox.h"
 #include "SQLQuery.h"
@@ -21,6 +22,7 @@
 #include "WindowInput.h"
 #include "Big5.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -83,6 +85,23 @@ protected:
     };
     Shown clickButtonOf(TbsSkinEdit* field, const std::function<void(TFrmgetdata&)>& answer)
     {
+        return openDialog(
+            [field] { WindowInput::click(field, field->geometryNow().buttonPlace.toQRect().center()); }, answer);
+    }
+
+    // The same with a key typed in `field`, which has the focus.
+    Shown typeKeyIn(TbsSkinEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                    const std::function<void(TFrmgetdata&)>& answer)
+    {
+        field->nativeEdit()->setFocus(Qt::OtherFocusReason);
+        // The clerk is back in the window (the dialog of a case before has closed).
+        field->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(field->window()));
+        return openDialog([=] { WindowInput::keyClick(key, modifiers); }, answer);
+    }
+
+    Shown openDialog(const std::function<void()>& open, const std::function<void(TFrmgetdata&)>& answer)
+    {
         Shown shown;
         bool timedOut = false;
         // The dialog is modal: the answer must come from a timer that finds it.
@@ -106,8 +125,7 @@ protected:
         poll.start();
         watchdog.start(20000);
 
-        const QPoint button = field->geometryNow().buttonPlace.toQRect().center();
-        WindowInput::click(field, button);
+        open();
         EXPECT_FALSE(timedOut) << "the answer did not close the dialog";
         return shown;
     }
@@ -164,8 +182,6 @@ TEST_F(CustomerButtons, AChoiceReplacesTheFieldsTextWithTheChosenCode)
          [](TFrmgetdata& d) { WindowInput::click(d.dbSBtnLast); }, QStringLiteral("客01")},
         {"a click on a row", &Tfrmcust_prod::CUST2,
          [](TFrmgetdata& d) { WindowInput::click(d.DBGrid1->viewport(), rowOf(d, 3)); }, QStringLiteral("客01")},
-        {"a double click on a row", &Tfrmcust_prod::CUST1,
-         [](TFrmgetdata& d) { WindowInput::doubleClick(d.DBGrid1->viewport(), rowOf(d, 2)); }, "C002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,6 +201,76 @@ TEST_F(CustomerButtons, AChoiceReplacesTheFieldsTextWithTheChosenCode)
         EXPECT_FALSE(shown.dialog) << "the dialog released itself";
     }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+TEST_F(CustomerButtons, KeysOpenTheLookupAndPickARow)
+{
+    // F4 and Alt+Down in the field open the lookup as its button does; in the grid a double
+    // click or Enter on a row picks it and closes the dialog, without OK.
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void(TFrmgetdata&)> pick;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"F4, then a double click on the second row", Qt::Key_F4, Qt::NoModifier,
+         [](TFrmgetdata& d) { WindowInput::doubleClick(d.DBGrid1->viewport(), rowOf(d, 2)); }, "C002"},
+        {"Alt+Down, then Enter on the last row", Qt::Key_Down, Qt::AltModifier,
+         [](TFrmgetdata& d) {
+             WindowInput::click(d.DBGrid1->viewport(), rowOf(d, 3));
+             WindowInput::keyClick(Qt::Key_Return);
+         },
+         QStringLiteral("客01")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_->CUST2->setText("typed");
+        const Shown shown = typeKeyIn(window_->CUST2, c.key, c.modifiers, c.pick);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(window_->CUST2->Text(), c.expected);
+        backToTheMessageLoop();
+    }
+    // Down alone moves the caret, nothing more.
+    window_->CUST1->nativeEdit()->setFocus(Qt::OtherFocusReason);
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    WindowInput::keyClick(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+// An accessibility client reads the grid as a table (the columns by their titles, the current
+// row selected), selects a row and presses the dialog's OK through its action.
+TEST_F(CustomerButtons, TheGridIsATableAClientCanPickFrom)
+{
+    GridAccessible::install();
+    const Shown shown = clickButtonOf(window_->CUST1, [](TFrmgetdata& d) {
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(d.DBGrid1);
+        ASSERT_EQ(grid->role(), QAccessible::Table);
+        QAccessibleTableInterface* table = grid->tableInterface();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 3);
+        ASSERT_GE(table->columnCount(), 2);
+        EXPECT_EQ(table->columnDescription(0), d.DBGrid1->columnTitle(0));
+        EXPECT_FALSE(table->columnDescription(0).isEmpty());
+        EXPECT_EQ(table->cellAt(1, 0)->text(QAccessible::Name), "C002");
+        EXPECT_EQ(table->cellAt(2, 1)->text(QAccessible::Name), "Gamma");
+        EXPECT_EQ(table->selectedRows(), QList<int>{0});
+        EXPECT_EQ(grid->child(table->columnCount())->tableCellInterface()->rowIndex(), 1);
+
+        EXPECT_TRUE(table->selectRow(2));
+        EXPECT_EQ(table->selectedRows(), QList<int>{2});
+        EXPECT_TRUE(table->cellAt(2, 0)->state().selected);
+        EXPECT_FALSE(table->cellAt(0, 0)->state().selected);
+
+        QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(d.BTCMDOK);
+        ASSERT_EQ(ok->role(), QAccessible::Button);
+        ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(window_->CUST1->Text(), QStringLiteral("客01"));
 }
 
 TEST_F(CustomerButtons, CancelAndTheCloseBoxLeaveTheTextAsItWas)

@@ -19,6 +19,7 @@
 #include "TbsSkinMemo.h"
 #include "TbsSkinScrollBar.h"  // TbsSkinMemo.h needs the complete type
 #include "TbsSkinPanel.h"
+#include "TbsSkinPopupMonthCalendar.h"
 #include "TbsSkinStdLabel.h"
 #include "TextCodec.h"
 #include "Tfrmcust_prod.h"
@@ -295,4 +296,48 @@ TEST_F(MainWindow, LeaveClosesTheWindow)
     showAndActivate();
     window_->bsSkinButton2->Click();
     EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindow, ReturnInAnEditPressesOk)
+{
+    showAndActivate();
+    int presses = 0;
+    window_->bsSkinButton1->OnClick = [&](QObject*) { ++presses; };
+    const std::vector<TbsSkinCustomEdit*> edits = {window_->CUST1, window_->CUST2, window_->bsSkinDateEdit1,
+                                                   window_->bsSkinDateEdit2, window_->bsSkinEdit1};
+    for (TbsSkinCustomEdit* edit : edits) {
+        SCOPED_TRACE(edit->name());
+        edit->nativeEdit()->setFocus(Qt::OtherFocusReason);
+        const int before = presses;
+        WindowInput::keyClick(Qt::Key_Return);
+        EXPECT_EQ(presses, before + 1);
+        WindowInput::keyClick(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(presses, before + 2);
+    }
+}
+
+TEST_F(MainWindow, F4AndAltDownDropTheCalendarDownAndUp)
+{
+    showAndActivate();
+    // The drop-down takes no focus: where the platform activates it all the same, it hands the
+    // activation back to the window, and the next key goes there.
+    const auto keyToTheWindow = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window_->windowHandle(); }, 5000));
+        WindowInput::keyClick(key, modifiers);
+    };
+    for (TbsSkinDateEdit* edit : {window_->bsSkinDateEdit1, window_->bsSkinDateEdit2}) {
+        SCOPED_TRACE(edit->name());
+        edit->nativeEdit()->setFocus(Qt::OtherFocusReason);
+        keyToTheWindow(Qt::Key_F4, Qt::NoModifier);
+        EXPECT_TRUE(edit->calendar()->isVisible());
+        keyToTheWindow(Qt::Key_F4, Qt::NoModifier);
+        EXPECT_FALSE(edit->calendar()->isVisible());
+        keyToTheWindow(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(edit->calendar()->isVisible());
+        keyToTheWindow(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_FALSE(edit->calendar()->isVisible());
+        // The text is the date it was: the keys only opened and closed the drop-down.
+        EXPECT_EQ(edit->Text(), "2024/02/29");
+    }
 }

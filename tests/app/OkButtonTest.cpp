@@ -105,7 +105,8 @@ TEST_F(OkButton, ADateEditWhoseTextIsNoDateStopsTheRunBeforeAnythingIsDone)
     QTest::qWait(50);
 
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], QStringLiteral("'2025/13/01' is not a valid date."));
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("日期不正確"))) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0].section(QLatin1Char('\n'), 1), QStringLiteral("'2025/13/01' is not a valid date."));
     EXPECT_TRUE(untouchedByARun());
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(window_->bsSkinDateEdit1->Text(), QStringLiteral("2025/13/01"));
@@ -127,6 +128,6 @@ TEST_F(OkButton, TheSecondDateEditIsCheckedToo)
     WindowInput::keyClick(Qt::Key_Space);
     QTest::qWait(50);
     ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[1], QStringLiteral("'2025/02/30' is not a valid date."));
+    EXPECT_EQ(messages_[1].section(QLatin1Char('\n'), 1), QStringLiteral("'2025/02/30' is not a valid date."));
     EXPECT_TRUE(untouchedByARun());
 }

@@ -1,7 +1,8 @@
-// The program's course: leave ends it with exit code 0; a failed start reports "Application
-// Error", never shows the main window and ends with exit code 1.
+// The program's course: leave ends it with exit code 0; a failed start is reported in a box
+// titled with the program's name, never shows the main window and ends with exit code 1.
 
 #include "AppTestSupport.h"
+#include "ErrorReport.h"
 
 #include "DatasetFile.h"
 #include "MessageBox.h"
@@ -189,8 +190,12 @@ TEST(Program, FailedStartIsReportedAndTheWindowNeverShown)
 
     EXPECT_EQ(runProgram(), 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Application Error");
-    EXPECT_TRUE(boxes[0].text.startsWith("Exception EDatabaseError in module ")) << boxes[0].text.toStdString();
+    // Titled with the program's name; the clerk's line, then the report for the administrator.
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("客戶區間商品數量表"));
+    const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2) << boxes[0].text.toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8(ErrorReport::StartupFailureAdvice));
+    EXPECT_TRUE(lines[1].startsWith("Exception EDatabaseError in module ")) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains("dbxconnections.ini' not found.\r\n")) << boxes[0].text.toStdString();
     EXPECT_FALSE(windowSeen);
     EXPECT_EQ(shownMainWindow(), nullptr);

@@ -124,7 +124,7 @@ TEST(StartupFailureBox, AnUnreachableServerLeadsWithTheClerksLine)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     // The offscreen platform writes the box to standard error: "[message box] caption: text".
-    const QString box = QStringLiteral("[message box] Application Error: ");
+    const QString box = QStringLiteral("[message box] 客戶區間商品數量表: ");
     const qsizetype at = run.standardError.indexOf(box);
     ASSERT_GE(at, 0) << run.standardError.toStdString();
     const QString text = run.standardError.mid(at + box.size());

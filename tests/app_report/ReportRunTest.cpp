@@ -85,7 +85,7 @@ TEST_P(ReportRunTest, SuccessfulRunLeavesTheHandoffFilesAndTheWindowAsDescribed)
 
     EXPECT_FALSE(form_->DBMemo1->isVisible());
     EXPECT_EQ(form_->bsSkinMemo1->Lines(),
-              QStringList({"暫存資料建置中...", "CAST3 .....", "報表模組載入中..."}));
+              QStringList({"暫存資料建置中...", "暫存表已建立 CAST3 .....", "報表模組載入中..."}));
     EXPECT_EQ(form_->bsSkinGauge1->MinValue(), 0);
     EXPECT_EQ(form_->bsSkinGauge1->MaxValue(), 10);
     EXPECT_EQ(form_->bsSkinGauge1->Value(), 5);
@@ -399,7 +399,7 @@ TEST_P(ReportRunEmbeddedTest, BadInput)
     const QString y0 = "2024/01/01", y1 = "2024/12/31";
 
     runReport("", "", "2024/13/45", y1);
-    EXPECT_EQ(lastMessage(), "'2024/13/45' is not a valid date.");
+    EXPECT_EQ(QString::fromStdString(lastMessage()).section(QLatin1Char('\n'), 1), "'2024/13/45' is not a valid date.");
     EXPECT_EQ(reportTablesLeft(), 0) << "nothing done in the database";
 
     runReport("", "", y0, y1, "abc");

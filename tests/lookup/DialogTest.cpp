@@ -326,26 +326,31 @@ TEST_F(LookupDialog, EnterAndLeavingTheMatchModeSearchOnlyWithText)
     EXPECT_EQ(afterEnter[4], "like 'C001'");
 }
 
-TEST_F(LookupDialog, NavigationButtonsAndADoubleClickOnlyMove)
+TEST_F(LookupDialog, NavigationButtonsMoveAndADoubleClickPicksTheRow)
 {
     std::vector<bool> atOpening;
-    bool openAfterDoubleClick = false;
+    bool openAfterDoubleClick = true;
     int recNo = 0;
-    runDialog([&](TFrmgetdata& d) {
-        for (TDBSpeedButton* b : {d.dbSBtnFirst, d.dbSBtnPrior, d.dbSBtnNext, d.dbSBtnLast})
-            atOpening.push_back(b->isEnabled());
-        WindowInput::click(d.dbSBtnLast);
-        WindowInput::click(d.dbSBtnPrior);
-        TwwDBGrid* grid = d.DBGrid1;
-        const QPoint row3(grid->indicatorWidth() + 5, grid->titleRowHeight() + 2 * grid->dataRowHeight() + 3);
-        WindowInput::doubleClick(grid->viewport(), row3);
-        openAfterDoubleClick = d.isVisible();
-        recNo = d.LookupDataSet->recNo();
-        WindowInput::click(d.BDCMDNOT);
-    });
+    std::string id;
+    const bool chosen = runDialog(
+        [&](TFrmgetdata& d) {
+            for (TDBSpeedButton* b : {d.dbSBtnFirst, d.dbSBtnPrior, d.dbSBtnNext, d.dbSBtnLast})
+                atOpening.push_back(b->isEnabled());
+            WindowInput::click(d.dbSBtnLast);
+            WindowInput::click(d.dbSBtnPrior);
+            TwwDBGrid* grid = d.DBGrid1;
+            const QPoint row3(grid->indicatorWidth() + 5, grid->titleRowHeight() + 2 * grid->dataRowHeight() + 3);
+            WindowInput::doubleClick(grid->viewport(), row3);
+            openAfterDoubleClick = d.isVisible();
+            recNo = d.LookupDataSet->recNo();
+        },
+        &id);
     EXPECT_EQ(atOpening, std::vector<bool>({false, false, true, true})) << "First and Prior off at the first record";
-    EXPECT_TRUE(openAfterDoubleClick);
+    // The double click moved to the third row and picked it, as Enter in the grid does.
+    EXPECT_FALSE(openAfterDoubleClick);
+    EXPECT_TRUE(chosen);
     EXPECT_EQ(recNo, 3);
+    EXPECT_FALSE(id.empty());
 }
 
 TEST_F(LookupDialog, ACustomerAddedAfterTheFirstUseDoesNotAppear)

@@ -6,7 +6,10 @@
 #include "WindowInput.h"
 #include "WorkbookReadBack.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
@@ -121,10 +124,12 @@ TEST(PreviewWindow, ExcelButtonWritesTheWorkbookNamedInTheDialog)
             modal->close();
     });
     WindowInput::click(excel);
+    QString written = path + QStringLiteral(".xlsx"); // the suffix is added when not typed
+    // The dialog opens once the click has been handled, and the export runs when it closes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typed && QFileInfo::exists(written); }, 15000));
     driver.stop();
 
     ASSERT_TRUE(typed) << "no save dialog came up";
-    QString written = path + QStringLiteral(".xlsx"); // the suffix is added when not typed
     Workbook book;
     QString error;
     ASSERT_TRUE(readWorkbook(written, book, error)) << error.toStdString();
@@ -134,4 +139,85 @@ TEST(PreviewWindow, ExcelButtonWritesTheWorkbookNamedInTheDialog)
     for (QLabel* label : window.findChildren<QLabel*>())
         reported = reported || label->text() == QStringLiteral("已匯出 Excel：%1").arg(written);
     EXPECT_TRUE(reported);
+}
+
+// Two exports in a row: the second save dialog opens in the folder the first file went to,
+// not in the process's current folder.
+TEST(PreviewWindow, TheSaveDialogStartsInTheLastFolderUsed)
+{
+    auto document = severalPages();
+    PreviewWindow window(*document);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    QStringList startedIn;
+    QString typeName;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !QApplication::focusWindow() || typeName.isEmpty())
+            return;
+        startedIn << QFileInfo(dialog->selectedFiles().value(0)).absolutePath();
+        WindowInput::keyClick(Qt::Key_A, Qt::ControlModifier);
+        WindowInput::keyClicks(typeName);
+        typeName.clear();
+        WindowInput::keyClick(Qt::Key_Return);
+    });
+    driver.start(20);
+    QTimer::singleShot(20000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && qobject_cast<QFileDialog*>(modal))
+            modal->close();
+    });
+    typeName = QDir(folder).filePath(QStringLiteral("first"));
+    window.exportCsv();
+    typeName = QStringLiteral("second");
+    window.exportCsv();
+    driver.stop();
+
+    ASSERT_EQ(startedIn.size(), 2);
+    EXPECT_NE(startedIn[0], folder) << "the first dialog cannot know the folder yet";
+    EXPECT_EQ(startedIn[1], folder);
+    // A bare name typed there lands there too.
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("second.csv"))));
+}
+
+// A press of an export through the accessibility interface is answered before the save
+// dialog opens: the client that asked (a screen reader) is not left waiting for the dialog.
+TEST(PreviewWindow, AnAccessiblePressOnAnExportIsAnsweredBeforeTheDialogOpens)
+{
+    auto document = severalPages();
+    PreviewWindow window(*document);
+    window.resize(1600, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QToolButton* pdf = nullptr;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("匯出 PDF"))
+            pdf = button;
+    ASSERT_NE(pdf, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pdf);
+    ASSERT_EQ(iface->text(QAccessible::Name), QStringLiteral("匯出 PDF"));
+    ASSERT_NE(iface->actionInterface(), nullptr);
+
+    bool answered = false;
+    bool openedBeforeTheAnswer = false;
+    bool opened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        opened = true;
+        openedBeforeTheAnswer = openedBeforeTheAnswer || !answered;
+        dialog->reject();
+    });
+    closer.start(20);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    answered = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 10000)) << "the press opened no save dialog";
+    closer.stop();
+    EXPECT_FALSE(openedBeforeTheAnswer);
 }

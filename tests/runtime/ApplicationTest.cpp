@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -132,7 +133,11 @@ TEST(Application, DispatchCatchesEverythingAndReportsAllButTheSilentAbort)
 
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("runtime_tests"));
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("'2005/02/30' is not a valid date."));
+    // The clerk's line first, the message unchanged below it.
+    const QStringList dateBox = boxes.shown[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(dateBox.size(), 2);
+    EXPECT_TRUE(dateBox[0].startsWith(QStringLiteral("日期不正確"))) << dateBox[0].toStdString();
+    EXPECT_EQ(dateBox[1], QStringLiteral("'2005/02/30' is not a valid date."));
     EXPECT_EQ(boxes.shown[1].text, QStringLiteral("plain standard error."));
 }
 
@@ -162,7 +167,8 @@ TEST(Application, StartupFailureShowsApplicationErrorAndExitsWithOne)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Application Error"));
     const std::string text = boxes.shown[0].text.toStdString();
-    const std::regex format("Exception EDatabaseError in module runtime_tests at [0-9A-F]{"
+    // The clerk's line first, the report for the administrator below.
+    const std::regex format(std::string(ErrorReport::StartupFailureAdvice) + "\r\nException EDatabaseError in module runtime_tests at [0-9A-F]{"
                             + std::to_string(2 * sizeof(void*))
                             + "}\\.\r\nDriver/Connection Registry File '/x/dbxconnections.ini' not found\\.\r\n");
     EXPECT_TRUE(std::regex_match(text, format)) << text;

@@ -37,6 +37,7 @@ const std::vector<Case>& failures()
          {"其他使用者", "稍後再試"}},
         {"deadlock after waiting", "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 97",
          {"其他使用者", "稍後再試"}},
+        {"a date that is none", "'2026/02/30' is not a valid date.", {"日期不正確", "F4"}},
         {"connection lost while reading", "Error reading data from the connection.", {"連線中斷", "網路", "系統管理員"}},
         {"connection lost while writing", "Error writing data to the connection.", {"連線中斷", "網路"}},
         {"server disk full",
@@ -81,7 +82,6 @@ TEST(ClerkMessages, CommonFailuresGetALineThatSaysWhatToDoAboveTheUnchangedMessa
 TEST(ClerkMessages, OtherMessagesAndMessagesAlreadyInChineseStayAsTheyAre)
 {
     const std::vector<std::string> unchanged{
-        "'2025/13/01' is not a valid date",
         "Table unknown\nTMP_101500_4021",
         "Unable to Load DLL",
         "",

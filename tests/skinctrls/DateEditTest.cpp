@@ -191,7 +191,10 @@ TEST_F(DateEditFixture, LeavingWithATextThatIsNoDateTellsTheClerkAndKeepsTheText
             continue;
         }
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], QStringLiteral("'%1' is not a valid date.").arg(QString::fromLatin1(c.text)));
+        // The clerk's line, then the message as the edit gives it.
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("日期不正確"))) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].section(QLatin1Char('\n'), 1),
+                  QStringLiteral("'%1' is not a valid date.").arg(QString::fromLatin1(c.text)));
         EXPECT_EQ(dateOf(edit->Date()), QDate(2005, 10, 26));
 
         WindowInput::keyClick(Qt::Key_Tab, Qt::ShiftModifier);
@@ -220,7 +223,7 @@ TEST_F(DateEditFixture, AClickElsewhereTellsTheClerkAfterTheButtonComesUp)
     WindowInput::release(other);
     QTest::qWait(20);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], QStringLiteral("'2005/10/36' is not a valid date."));
+    EXPECT_EQ(messages[0].section(QLatin1Char('\n'), 1), QStringLiteral("'2005/10/36' is not a valid date."));
     EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/36"));
 }
 
