@@ -78,11 +78,11 @@ TEST(ErrorReport, LocatesTheModuleOfARaisedException)
     ASSERT_NE(info.address, nullptr);
     const ErrorReport::CodeLocation where = ErrorReport::locate(info.address);
     // The exception was built in this test executable (the runtime is linked statically).
-    EXPECT_EQ(where.moduleFileName, "runtime_tests");
+    EXPECT_EQ(where.moduleFileName, "desktop_tests");
     EXPECT_LT(where.offset, reinterpret_cast<std::uintptr_t>(info.address));
 
     // An unknown address falls back to the executable's name.
-    EXPECT_EQ(ErrorReport::locate(nullptr).moduleFileName, "runtime_tests");
+    EXPECT_EQ(ErrorReport::locate(nullptr).moduleFileName, "desktop_tests");
     EXPECT_EQ(ErrorReport::locate(nullptr).offset, 0u);
 }
 
@@ -109,11 +109,11 @@ TEST(ErrorReport, DescribesEveryKindOfException)
 
 TEST(Application, TitleIsTheExecutablesName)
 {
-    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("runtime_tests"));
+    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("desktop_tests"));
     TApplication::instance().setTitle("other");
     EXPECT_EQ(TApplication::instance().title(), QStringLiteral("other"));
     TApplication::instance().setTitle(QString());
-    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("runtime_tests"));
+    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("desktop_tests"));
 }
 
 TEST(Application, DispatchCatchesEverythingAndReportsAllButTheSilentAbort)
@@ -131,7 +131,7 @@ TEST(Application, DispatchCatchesEverythingAndReportsAllButTheSilentAbort)
     dispatch([] {});
 
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("runtime_tests"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("desktop_tests"));
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("'2005/02/30' is not a valid date."));
     EXPECT_EQ(boxes.shown[1].text, QStringLiteral("plain standard error."));
 }
@@ -162,7 +162,7 @@ TEST(Application, StartupFailureShowsApplicationErrorAndExitsWithOne)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Application Error"));
     const std::string text = boxes.shown[0].text.toStdString();
-    const std::regex format("Exception EDatabaseError in module runtime_tests at [0-9A-F]{"
+    const std::regex format("Exception EDatabaseError in module desktop_tests at [0-9A-F]{"
                             + std::to_string(2 * sizeof(void*))
                             + "}\\.\r\nDriver/Connection Registry File '/x/dbxconnections.ini' not found\\.\r\n");
     EXPECT_TRUE(std::regex_match(text, format)) << text;
