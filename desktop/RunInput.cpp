@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -46,6 +47,43 @@ bool isHeldInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// A copy of an input event as it is now, for handing it over later. Not clone(): a pointer
+// event's point is shared with the device's state, which later events move. Touch and
+// tablet input, context menus and the frame's own clicks are not kept.
+std::unique_ptr<QEvent> copyOf(const QEvent* event)
+{
+    std::unique_ptr<QInputEvent> copy;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* e = static_cast<const QMouseEvent*>(event);
+        copy = std::make_unique<QMouseEvent>(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
+                                             e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* e = static_cast<const QKeyEvent*>(event);
+        copy = std::make_unique<QKeyEvent>(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                                           e->nativeVirtualKey(), e->nativeModifiers(), e->text(), e->isAutoRepeat(),
+                                           e->count(), e->device());
+        break;
+    }
+    case QEvent::Wheel: {
+        const auto* e = static_cast<const QWheelEvent*>(event);
+        copy = std::make_unique<QWheelEvent>(e->position(), e->globalPosition(), e->pixelDelta(), e->angleDelta(),
+                                             e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source(),
+                                             e->pointingDevice());
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    copy->setTimestamp(static_cast<const QInputEvent*>(event)->timestamp());
+    return copy;
 }
 
 QWidget* widgetOf(QWindow* window)
@@ -204,7 +242,8 @@ bool RunInput::eventFilter(QObject* receiver, QEvent* event)
     if (!isHeldInput(type))
         return false;
     if (!ending_)
-        held_.push_back({window, std::unique_ptr<QEvent>(event->clone())});
+        if (std::unique_ptr<QEvent> copy = copyOf(event))
+            held_.push_back({window, std::move(copy)});
     return true;
 }
 
@@ -246,5 +285,36 @@ void RunInput::handHeldInputOver()
         return;
     for (HeldEvent& held : std::exchange(held_, {}))
         if (held.window)
-            QCoreApplication::sendEvent(held.window, held.event.get());
+            handOver(held.window, *held.event);
+}
+
+void RunInput::handOver(QWindow* window, QEvent& event)
+{
+    // Each to the widget it is for now: a pointer event to the widget under its point, a key
+    // to the widget with the focus, as the window would route it.
+    QWidget* top = widgetOf(window);
+    if (!top)
+        return;
+    if (auto* mouse = dynamic_cast<QMouseEvent*>(&event)) {
+        const QPoint at = mouse->position().toPoint();
+        QWidget* target = top->childAt(at);
+        if (!target)
+            target = top;
+        QMouseEvent mapped(mouse->type(), target->mapFrom(top, at), mouse->scenePosition(), mouse->globalPosition(),
+                           mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        mapped.setTimestamp(mouse->timestamp());
+        QCoreApplication::sendEvent(target, &mapped);
+    } else if (auto* wheel = dynamic_cast<QWheelEvent*>(&event)) {
+        const QPoint at = wheel->position().toPoint();
+        QWidget* target = top->childAt(at);
+        if (!target)
+            target = top;
+        QWheelEvent mapped(target->mapFrom(top, at), wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                           wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                           wheel->pointingDevice());
+        QCoreApplication::sendEvent(target, &mapped);
+    } else {
+        QWidget* focus = top->focusWidget() ? top->focusWidget() : top;
+        QCoreApplication::sendEvent(focus, &event);
+    }
 }

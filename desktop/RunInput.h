@@ -72,6 +72,7 @@ private:
     void end();
     bool goesToCancelControl(QWindow* window, const QEvent* event) const;
     void handHeldInputOver();
+    static void handOver(QWindow* window, QEvent& event);
 
     bool running_ = false;
     bool cancelled_ = false;
