@@ -14,7 +14,8 @@ ReportTableGuard::ReportTableGuard(ReportEngine& engine, TSQLConnection& connect
 
 ReportTableGuard::~ReportTableGuard()
 {
-    if (!engine_.tableMade())
+    // A drop asked for already and failed was told by its caller.
+    if (!engine_.tableMade() || tried_)
         return;
     const std::string table = engine_.values().TMPTABLE;
     const std::string error = drop();
@@ -29,6 +30,7 @@ std::string ReportTableGuard::drop() noexcept
 {
     if (!engine_.tableMade())
         return {};
+    tried_ = true;
     const bool cancelled = connection_.cancelRequested();
     connection_.clearCancel();
     for (int attempt = 0;; ++attempt) {

@@ -24,11 +24,13 @@ public:
     ReportTableGuard& operator=(const ReportTableGuard&) = delete;
 
     // Drops the table now, when the run made one and it is still there. Empty when it is
-    // gone (or was never made), else what stopped the drop.
+    // gone (or was never made), else what stopped the drop; the caller tells it then, and the
+    // destructor tries no more.
     std::string drop() noexcept;
 
 private:
     ReportEngine& engine_;
     TSQLConnection& connection_;
     std::string who_;
+    bool tried_ = false;
 };
