@@ -5,6 +5,7 @@
 #include "GridAccessible.h"
 #include "QtTranslation.h"
 #include "SkinAccessibility.h"
+#include "RunInput.h"
 #include "StartupLookupDialog.h"
 #include "TerminationSignals.h"
 #include "Tfrmcust_prod.h"
@@ -12,6 +13,17 @@
 #include <QApplication>
 #include <QPointer>
 #include <memory>
+
+void endOnTerminationRequest(bool mainLoopRunning)
+{
+    RunInput* input = RunInput::instance();
+    if (input && input->runInProgress())
+        input->requestEnd();
+    else if (mainLoopRunning)
+        QCoreApplication::quit();  // before the main loop runs, quit() is not heard
+    else
+        QCoreApplication::exit(0);
+}
 
 int runProgram()
 {
@@ -23,17 +35,9 @@ int runProgram()
     GridAccessible::install();
     FrameAccessible::install();
 
-    // Before the connection opens, so that a signal during start-up is not lost. Every event
-    // loop ends, also that of an open message box; a report run that holds the thread ends
-    // first. Before the main loop runs, quit() is not heard: the only loop then is that of the
-    // box of a failed start, which exit() ends.
+    // Before the connection opens, so that a signal during start-up is not lost.
     bool mainLoopRunning = false;
-    TerminationSignals terminationSignals([&mainLoopRunning] {
-        if (mainLoopRunning)
-            QCoreApplication::quit();
-        else
-            QCoreApplication::exit(0);
-    });
+    TerminationSignals terminationSignals([&mainLoopRunning] { endOnTerminationRequest(mainLoopRunning); });
 
     std::unique_ptr<Tfrmcust_prod> created;
     const int startupResult = TApplication::instance().startup([&] {

@@ -6,3 +6,10 @@
 // the window is then never shown).
 
 int runProgram();
+
+// What a termination signal does (SIGTERM, SIGINT, SIGHUP): a report run in progress is
+// cancelled and the program ends once its table is dropped (RunInput, the same way as a close
+// during the run); otherwise every event loop ends, that of an open message box too. Before
+// the main loop runs (`mainLoopRunning` false), the only loop is that of the box of a failed
+// start, which ends.
+void endOnTerminationRequest(bool mainLoopRunning);

@@ -9,11 +9,14 @@
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "ReportFiles.h"
+#include "ReportTableGuard.h"
+#include "RunInput.h"
 #include "SQLConnection.h"
 #include "TDBMemo.h"
 #include "TbsSkinDateEdit.h"
 #include "TbsSkinEdit.h"
 #include "TbsSkinGauge.h"
+#include "TbsSkinButton.h"
 #include "TbsSkinScrollBar.h" // before the memo, which holds a pointer to one
 #include "TbsSkinMemo.h"
 #include "TextCodec.h"
@@ -73,11 +76,39 @@ ReportRun::ReportRun(Tfrmcust_prod& form)
       engine_(ReportDataObjects{form.SQLQuery1, form.CDS, form.CDS_Param})
 {
     engine_.setObserver(&progress_);
+    // Made before the first run, so that its first wait already lets the clerk cancel.
+    RunInput::instance();
+    // The run's cancel control, beside the gauge in the lower panel, right of Leave; shown
+    // while a run is in progress. Clicks on it reach it during the run (RunInput).
+    cancelButton_ = new TbsSkinButton(form.bsSkinPanel2, nullptr);
+    cancelButton_->setSkinDataName(QStringLiteral("button"));
+    cancelButton_->setCaption(QStringLiteral("取消"));
+    cancelButton_->SetBounds(298, 8, 60, 25);
+    cancelButton_->setSkinData(form.bsSkinData1);
+    // A click on it takes no focus: the focus stays where the clerk left it for the next run.
+    cancelButton_->setCanFocused(false);
+    cancelButton_->hide();
+    cancelButton_->OnClick = [this](QObject*) {
+        if (RunInput* input = RunInput::instance())
+            input->requestCancel();
+    };
 }
 
 ReportRun::~ReportRun() = default;
 
 namespace {
+
+// The cancel control is there for the length of a run only.
+class CancelButtonShown {
+public:
+    explicit CancelButtonShown(QWidget& button) : button_(button) { button_.show(); }
+    ~CancelButtonShown() { button_.hide(); }
+    CancelButtonShown(const CancelButtonShown&) = delete;
+    CancelButtonShown& operator=(const CancelButtonShown&) = delete;
+
+private:
+    QWidget& button_;
+};
 
 // For the length of a run, statements run off the user-interface thread while it keeps the
 // windows painted and answers the window manager; user input still waits for the run's end.
@@ -104,7 +135,25 @@ void ReportRun::run()
     // The criteria are checked before anything is done: a date or a minimum that is wrong is
     // told, and the window, the files and the database stay as they are.
     engine_.readCriteria(criteria());
-    const WindowsKeptPainted painted(*form_.SQLConnection1);
+    TSQLConnection& connection = *form_.SQLConnection1;
+    connection.clearCancel();
+    const RunInput::Scope scope([&connection] { connection.cancel(); }, cancelButton_);
+    const CancelButtonShown shown(*cancelButton_);
+    const GaugeState gaugeBefore{form_.bsSkinGauge1->MinValue(), form_.bsSkinGauge1->MaxValue(),
+                                 form_.bsSkinGauge1->Value()};
+    const WindowsKeptPainted painted(connection);
+    // The table goes on every way out: nothing found, an error, a cancel, the preview's end.
+    ReportTableGuard table(engine_, connection, TApplication::instance().title().toStdString());
+    try {
+        runSteps(table);
+    } catch (const ERunCancelled&) {
+        afterCancel(table, gaugeBefore);
+        return;
+    }
+}
+
+void ReportRun::runSteps(ReportTableGuard& table)
+{
     // A connection lost to a server that stopped or a network that dropped is opened again
     // here, before anything else, and only here: a statement that fails in the middle of a run
     // is never tried again. When the server is still away, its message ends the run at once.
@@ -117,7 +166,7 @@ void ReportRun::run()
         checkParameterFile();
         engine_.buildTable();
         if (!engine_.anythingToReport()) {
-            dropTableAfterRun();
+            dropTableAfterRun(table);
             showRemarkBox();
             MessageBox::show(TApplication::instance().title(), QStringLiteral("查無符合資料,請重新查詢..."));
             engine_.phase(ReportPhase::Finished);
@@ -131,10 +180,15 @@ void ReportRun::run()
         engine_.phase(ReportPhase::Files);
         fillHeader();
         writeHandoffFiles(result);
+        // Asked for while the files were written (no statement to stop then).
+        if (form_.SQLConnection1->cancelRequested())
+            throw ERunCancelled("operation was cancelled");
         form_.bsSkinGauge1->setValue(5);
         showPreview();
+    } catch (const ERunCancelled&) {
+        throw;
     } catch (...) {
-        dropTableAfterRun();
+        dropTableAfterRun(table);
         showRemarkBox();
         throw;
     }
@@ -142,27 +196,48 @@ void ReportRun::run()
     form_.close();
 }
 
-void ReportRun::dropTableAfterRun() noexcept
+void ReportRun::afterCancel(ReportTableGuard& table, const GaugeState& gaugeBefore)
+{
+    // Nothing of the run stays: its table, and the hand-off files it may have written (the
+    // previous ones were deleted as its first step). The window is as it was before OK.
+    dropTableAfterRun(table);
+    try {
+        deletePreviousHandoffFiles();
+    } catch (const Exception&) {
+        // The next run deletes them before anything else, and stops when it cannot.
+    }
+    showRemarkBox();
+    form_.bsSkinGauge1->setMinValue(gaugeBefore.min);
+    form_.bsSkinGauge1->setMaxValue(gaugeBefore.max);
+    form_.bsSkinGauge1->setValue(gaugeBefore.value);
+    engine_.phase(ReportPhase::Finished);
+    // A close or a signal ends the program once the table is gone; the clerk's own cancel
+    // keeps the window.
+    const RunInput* input = RunInput::instance();
+    if (input && input->endRequested())
+        return;
+    MessageBox::show(TApplication::instance().title(), QStringLiteral("已取消報表。"));
+}
+
+void ReportRun::cancel()
+{
+    form_.SQLConnection1->cancel();
+}
+
+void ReportRun::dropTableAfterRun(ReportTableGuard& table) noexcept
 {
     // The report table is the run's own scratch space: nothing needs it after a run that
     // found nothing or failed. When the drop fails too (the server went away), the clerk is
     // told of what stopped the run; the table is left for the administrator's sweep.
     if (!engine_.tableMade())
         return;
-    const std::string table = engine_.values().TMPTABLE;
-    try {
-        if (form_.SQLConnection1->lost())
-            throw EDatabaseError("the connection is lost");
-        engine_.dropTable();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: the report table %s is left in the database: %s\n",
-                     TApplication::instance().title().toLocal8Bit().constData(), table.c_str(), error.what());
-        std::fflush(stderr);
-    } catch (...) {
-        std::fprintf(stderr, "%s: the report table %s is left in the database\n",
-                     TApplication::instance().title().toLocal8Bit().constData(), table.c_str());
-        std::fflush(stderr);
-    }
+    const std::string name = engine_.values().TMPTABLE;
+    const std::string error = table.drop();
+    if (error.empty())
+        return;
+    std::fprintf(stderr, "%s: the report table %s is left in the database: %s\n",
+                 TApplication::instance().title().toLocal8Bit().constData(), name.c_str(), error.c_str());
+    std::fflush(stderr);
 }
 
 void ReportRun::showRemarkBox()
@@ -266,6 +341,14 @@ void ReportRun::cleanUp(void* library)
 {
     if (library)
         dlclose(library);
+    // After a cancel or a signal the drop is asked again (the server's cancel may be pending).
+    if (form_.SQLConnection1->cancelRequested()) {
+        form_.SQLConnection1->clearCancel();
+        const std::string error = ReportTableGuard(engine_, *form_.SQLConnection1, {}).drop();
+        if (!error.empty())
+            throw EDatabaseError(error);
+        return;
+    }
     engine_.dropTable();
 }
 

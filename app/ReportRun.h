@@ -17,6 +17,8 @@
 #include "ReportEngine.h"
 #include "ReportRunObserver.h"
 
+class ReportTableGuard;
+class TbsSkinButton;
 class Tfrmcust_prod;
 
 class ReportRun {
@@ -28,11 +30,19 @@ public:
     ReportRun& operator=(const ReportRun&) = delete;
 
     // One run, from the criteria to the closed window. Errors stop the run where they
-    // happen and reach the caller.
+    // happen and reach the caller. A cancelled run (cancel(), Escape, the cancel control, a
+    // close or a signal: RunInput) drops its table, deletes the hand-off files it wrote, gives
+    // the window back as it was before OK and says so in one line; it is no error.
     void run();
+    // Stops the run in progress from the user-interface thread: the statement at the server
+    // is cancelled and the run stops at once.
+    void cancel();
 
     // For measuring (benchmarks); null for none. Not owned.
     void setObserver(ReportRunObserver* observer) { progress_.forwardTo(observer); }
+
+    // The run's cancel control, shown while a run is in progress.
+    TbsSkinButton* cancelButton() const { return cancelButton_; }
 
     // The values of the last run (the table name among them), for tests and diagnostics.
     const ReportValues& values() const { return engine_.values(); }
@@ -59,7 +69,12 @@ private:
     void deletePreviousHandoffFiles();
     void checkParameterFile();
     ReportCriteria criteria() const;
-    void dropTableAfterRun() noexcept;
+    void runSteps(ReportTableGuard& table);
+    struct GaugeState {
+        int min, max, value;
+    };
+    void afterCancel(ReportTableGuard& table, const GaugeState& gaugeBefore);
+    void dropTableAfterRun(ReportTableGuard& table) noexcept;
     void showRemarkBox();
     void fillHeader();
     // The result's file, written as the result was fetched, is completed with the others.
@@ -70,4 +85,5 @@ private:
     Tfrmcust_prod& form_;
     WindowProgress progress_;
     ReportEngine engine_;
+    TbsSkinButton* cancelButton_ = nullptr; // a child of the lower panel
 };

@@ -37,7 +37,8 @@ FbClientLibrary::FbClientLibrary(const std::string& path)
         && resolve(handle_, "isc_get_segment", getSegment)
         && resolve(handle_, "isc_close_blob", closeBlob)
         && resolve(handle_, "fb_interpret", interpret)
-        && resolve(handle_, "fb_ping", ping);
+        && resolve(handle_, "fb_ping", ping)
+        && resolve(handle_, "fb_cancel_operation", cancelOperation);
 }
 
 FbClientLibrary::~FbClientLibrary()

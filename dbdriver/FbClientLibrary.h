@@ -42,6 +42,7 @@ public:
     decltype(&::isc_close_blob) closeBlob = nullptr;
     decltype(&::fb_interpret) interpret = nullptr;
     decltype(&::fb_ping) ping = nullptr;
+    decltype(&::fb_cancel_operation) cancelOperation = nullptr;
 
 private:
     void* handle_ = nullptr;

@@ -139,6 +139,9 @@ void FbConnection::setOption(const std::string& key, const std::string& value)
     else if (name == "locktimeout") {
         int seconds = std::atoi(trimmed(value).c_str());
         lockTimeoutSeconds_ = seconds > 0 ? seconds : 60;
+    } else if (name == "connecttimeout") {
+        int seconds = std::atoi(trimmed(value).c_str());
+        connectTimeoutSeconds_ = seconds > 0 ? seconds : 15;
     } else if (name == "transisolation" || endsWith(name, " transisolation"))
         repeatableRead_ = lower(trimmed(value)) == "repeatableread";
     else if (name == "trim char")
@@ -172,6 +175,12 @@ bool FbConnection::connect(const std::string& database, const std::string& user,
     // client configuration file of the desk does not decide it behind the key's back.
     if (const std::optional<bool> compress = WireCompression::wanted(wireCompression_, database))
         addClumplet(dpb, isc_dpb_config, *compress ? "WireCompression=true" : "WireCompression=false");
+    // A server that is down or does not answer is given up after this long, not after the
+    // operating system's own connect time-out (minutes).
+    std::string timeout(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        timeout[i] = static_cast<char>((connectTimeoutSeconds_ >> (8 * i)) & 0xFF);
+    addClumplet(dpb, isc_dpb_connect_timeout, timeout);
 
     ISC_STATUS_ARRAY status{};
     if (client_->attachDatabase(status, 0, database.c_str(), &db_, static_cast<short>(dpb.size()),
@@ -181,7 +190,18 @@ bool FbConnection::connect(const std::string& database, const std::string& user,
         return false;
     }
     lost_ = false;
+    cancelTarget_ = db_;
     return true;
+}
+
+bool FbConnection::cancelOperation()
+{
+    cancelled_ = true;
+    isc_db_handle db = cancelTarget_;
+    if (!db)
+        return false;
+    ISC_STATUS_ARRAY status{};
+    return client_->cancelOperation(status, &db, fb_cancel_raise) == 0;
 }
 
 bool FbConnection::stillThere()
@@ -198,6 +218,7 @@ void FbConnection::disconnect()
 {
     if (bulk_)
         rollback(bulk_);
+    cancelTarget_ = 0;
     if (db_) {
         ISC_STATUS_ARRAY status{};
         client_->detachDatabase(status, &db_);
@@ -352,6 +373,10 @@ bool FbConnection::run(isc_stmt_handle* stmt, FbSqlda& columns, int statementTyp
                     error = failure(status);
                     return false;
                 }
+                if (cancelled_) {
+                    error = "operation was cancelled";
+                    return false;
+                }
                 DataRow row;
                 if (!columns.readRow(row, trimChar_, blobs, error) || !rows->add(row, error))
                     return false;
@@ -454,6 +479,7 @@ bool FbConnection::execute(const std::string& sql, const DbxParams& params, Data
     // finishes the wait: the other transaction's work is committed by then. Only conflicts,
     // only for statements that run alone, and no longer than the lock time-out.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lockTimeoutSeconds_);
+    cancelled_ = false;
     for (;;) {
         conflict_ = false;
         std::optional<PacketSink> sink;
@@ -494,6 +520,7 @@ bool FbConnection::query(const std::string& sql, const DbxParams& params, DataPa
     // the rerun after a catalogue conflict.
     if (!isPlainSelect(sql))
         return execute(sql, params, &rows, error);
+    cancelled_ = false;
     PacketSink sink(rows);
     return runOnce(sql, params, &sink, true, error);
 }
@@ -507,6 +534,7 @@ bool FbConnection::queryInto(const std::string& sql, const DbxParams& params, ID
         error = "Only a SELECT statement can hand over its rows as they are fetched";
         return false;
     }
+    cancelled_ = false;
     return runOnce(sql, params, &sink, true, error);
 }
 

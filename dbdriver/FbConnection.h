@@ -8,6 +8,7 @@
 #include "FbClientLibrary.h"
 #include "WireCompression.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,7 @@ public:
     std::unique_ptr<IDbxStatement> prepare(const std::string& sql, std::string& error) override;
     bool beginBulk(std::string& error) override;
     bool endBulk(bool commit, std::string& error) override;
+    bool cancelOperation() override;
 
     // Used by the prepared statement.
     const FbClientLibrary& client() const { return *client_; }
@@ -88,6 +90,10 @@ private:
     isc_db_handle db_ = 0;
     isc_tr_handle bulk_ = 0;
     bool lost_ = false;
+    // What another thread's cancel reaches: the attachment while it is open, and the flag the
+    // loop reading rows looks at (rows already at the client need no server to stop).
+    std::atomic<isc_db_handle> cancelTarget_{0};
+    std::atomic<bool> cancelled_{false};
     bool conflict_ = false;  // the last failure was an update conflict or a deadlock
 
     // Options (see docs/database.md).
@@ -96,6 +102,7 @@ private:
     unsigned short dialect_ = 3;
     bool waitOnLocks_ = true;
     int lockTimeoutSeconds_ = 60;
+    int connectTimeoutSeconds_ = 15;
     bool repeatableRead_ = false;
     bool trimChar_ = false;
     long long blobSizeBytes_ = -1;

@@ -60,7 +60,8 @@ class IDbxConnection {
 public:
     virtual ~IDbxConnection() = default;
 
-    // Connection options by parameter key ("RoleName", "WaitOnLocks", "SQLDialect", ...; see
+    // Connection options by parameter key ("RoleName", "WaitOnLocks", "SQLDialect",
+    // "ConnectTimeout", ...; see
     // docs/database.md). Keys are matched without regard to case; unknown keys are ignored.
     virtual void setOption(const std::string& key, const std::string& value) = 0;
 
@@ -98,6 +99,12 @@ public:
     // Bulk load: one transaction for every statement until endBulk (commit or roll back).
     virtual bool beginBulk(std::string& error) = 0;
     virtual bool endBulk(bool commit, std::string& error) = 0;
+
+    // Asks the server to stop the statement this connection is running; callable from any
+    // thread while another one waits in a call. The call then fails (rows already read are
+    // dropped), and so does the connection's next call when nothing was running. False when
+    // there is no attachment to ask about.
+    virtual bool cancelOperation() = 0;
 };
 
 class IDbxDriver {

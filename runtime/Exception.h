@@ -45,6 +45,8 @@ CUSTPROD_DECLARE_EXCEPTION(EInOutError, Exception);
 CUSTPROD_DECLARE_EXCEPTION(EDatabaseError, Exception);
 CUSTPROD_DECLARE_EXCEPTION(EDBClient, EDatabaseError);
 CUSTPROD_DECLARE_EXCEPTION(ESQLError, EDatabaseError);
+// A run of statements stopped on request (TSQLConnection::cancel).
+CUSTPROD_DECLARE_EXCEPTION(ERunCancelled, EDatabaseError);
 CUSTPROD_DECLARE_EXCEPTION(EIniFileException, Exception);
 CUSTPROD_DECLARE_EXCEPTION(EDLLLoadError, Exception);
 CUSTPROD_DECLARE_EXCEPTION(EInvalidGraphic, Exception);

@@ -102,10 +102,29 @@ void TSQLConnection::setKeepWindowsPainted(bool value)
 
 void TSQLConnection::callDriver(const std::function<void()>& call)
 {
-    if (worker_)
-        worker_->run(call);
-    else
-        call();
+    if (cancelRequested_)
+        throw ERunCancelled("operation was cancelled");
+    try {
+        if (worker_)
+            worker_->run(call);
+        else
+            call();
+    } catch (const ERunCancelled&) {
+        throw;
+    } catch (const Exception& error) {
+        // The cancelled statement fails with the server's words, or with whatever its
+        // connection said once it was asked to stop: either way the run was stopped.
+        if (cancelRequested_)
+            throw ERunCancelled(error.message());
+        throw;
+    }
+}
+
+void TSQLConnection::cancel()
+{
+    cancelRequested_ = true;
+    if (IDbxConnection* connection = cancelTarget_)
+        connection->cancelOperation();
 }
 
 void TSQLConnection::setConnected(bool value)
@@ -195,7 +214,8 @@ void TSQLConnection::doConnect()
     // Options the driver needs before connecting; ServerCharSet only when it names one.
     const std::string isolationKey = driverName_ + " TransIsolation";
     for (const char* key : {"RoleName", "WaitOnLocks", "CommitRetain", "ServerCharSet", "SQLDialect",
-                            "Trim Char", "LockTimeout", "WireCompression"}) {
+                            "Trim Char", "LockTimeout", "WireCompression",
+                            "ConnectTimeout"}) {
         if (!params_.contains(key))
             continue;
         const std::string value = params_.value(key);
@@ -218,6 +238,7 @@ void TSQLConnection::doConnect()
     library_ = library;
     driver_ = std::move(driver);
     connection_ = std::move(connection);
+    cancelTarget_ = connection_.get();
 }
 
 void TSQLConnection::attach(IDbxConnection& connection)
@@ -243,6 +264,7 @@ void TSQLConnection::reopenIfLost()
 
 void TSQLConnection::doDisconnect()
 {
+    cancelTarget_ = nullptr;
     connection_.reset();
     driver_.reset();
     if (library_) {
@@ -261,20 +283,20 @@ IDbxConnection& TSQLConnection::driverConnection()
 void TSQLConnection::execute(const std::string& sql, const DbxParams& params)
 {
     std::string error;
-    bool done = false;
-    callDriver([&] { done = driverConnection().execute(sql, params, nullptr, error); });
-    if (!done)
-        throw ESQLError(error);
+    callDriver([&] {
+        if (!driverConnection().execute(sql, params, nullptr, error))
+            throw ESQLError(error);
+    });
 }
 
 DataPacket TSQLConnection::query(const std::string& sql, const DbxParams& params)
 {
     std::string error;
     DataPacket rows;
-    bool done = false;
-    callDriver([&] { done = driverConnection().query(sql, params, rows, error); });
-    if (!done)
-        throw ESQLError(error);
+    callDriver([&] {
+        if (!driverConnection().query(sql, params, rows, error))
+            throw ESQLError(error);
+    });
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include "DataPacket.h"
 #include "DbxDriverApi.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,6 +114,15 @@ public:
     // The driver's connection, for tools that need more (bulk loads); opens the connection.
     IDbxConnection& driverConnection();
 
+    // Stops the run of statements: callable from any thread (a signal's watcher, a timer, the
+    // window's cancel while the user-interface thread waits for a statement). The statement
+    // in progress is cancelled at the server, and every statement after it fails at once with
+    // ERunCancelled until clearCancel(), so that a run stops wherever it was.
+    void cancel();
+    bool cancelRequested() const { return cancelRequested_; }
+    // Statements run again (the clean-up after a cancelled run).
+    void clearCancel() { cancelRequested_ = false; }
+
 private:
     void doConnect();
     void doDisconnect();
@@ -136,4 +146,7 @@ private:
     std::unique_ptr<IDbxDriver> driver_;
     std::unique_ptr<IDbxConnection> connection_;
     std::unique_ptr<StatementWorker> worker_;
+    std::atomic<bool> cancelRequested_{false};
+    // The driver's connection as another thread may see it (set and cleared on this one).
+    std::atomic<IDbxConnection*> cancelTarget_{nullptr};
 };

@@ -1,7 +1,6 @@
 #include "StatementWorker.h"
 
 #include "Exception.h"
-#include "HeldCloseRequests.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,18 +9,44 @@
 
 namespace {
 
-// The window system's close requests made during the wait are kept for the program's top.
+StatementWorker::WaitWatcher* waitWatcher = nullptr;
+
 class WaitForCall {
 public:
-    WaitForCall() { HeldCloseRequests::waitBegins(); }
-    ~WaitForCall() { HeldCloseRequests::waitEnds(); }
+    WaitForCall() : watcher_(waitWatcher)
+    {
+        if (watcher_)
+            watcher_->waitBegins();
+    }
+    ~WaitForCall()
+    {
+        if (watcher_)
+            watcher_->waitEnds();
+    }
     WaitForCall(const WaitForCall&) = delete;
     WaitForCall& operator=(const WaitForCall&) = delete;
+
+    // With a watcher, the user's input goes to its filters, and the termination signals'
+    // pipe (a socket notifier) is read: a signal stops the run in progress.
+    QEventLoop::ProcessEventsFlags flags() const
+    {
+        if (watcher_)
+            return QEventLoop::WaitForMoreEvents;
+        return QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents;
+    }
+
+private:
+    StatementWorker::WaitWatcher* watcher_;
 };
 
 }
 
 StatementWorker::StatementWorker() : thread_([this] { loop(); }) {}
+
+void StatementWorker::setWaitWatcher(WaitWatcher* watcher)
+{
+    waitWatcher = watcher;
+}
 
 StatementWorker::~StatementWorker()
 {
@@ -74,8 +99,7 @@ void StatementWorker::run(const std::function<void()>& call)
     {
         const WaitForCall wait;
         while (!done_)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
-                                            | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(wait.flags());
     }
     running_ = false;
     std::exception_ptr error;

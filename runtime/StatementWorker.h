@@ -5,13 +5,14 @@
 // window manager offer to kill a "not responding" program.
 //
 // Nothing else reaches the program while it waits, as when the call held the thread itself:
-// user input (mouse, keys) and socket notifiers (the termination signals' pipe) stay queued,
-// so that each is handled where the program next handles its events. A window system's
-// request to close a window is recorded and acted on once the program is back at its top (no
-// call waited for, no modal loop or window such as a message box or the preview): never under
-// the run that is still going. Input held back is looked at again when the worker goes (at
-// the end of a run of statements). Only one call runs at a time, and the caller waits for it:
-// the client library is never used by two threads at once.
+// user input (mouse, keys) and socket notifiers stay queued, so that each is handled where the
+// program next handles its events; input held back is looked at again when the worker goes
+// (at the end of a run of statements). A desktop program that lets the clerk stop a run
+// installs a watcher: the user's input then reaches the watcher's filters during the wait,
+// and the watcher decides what gets through (the cancel, the close) and what waits; socket
+// notifiers (the termination signals' pipe) are then handled during the wait too. Only one
+// call runs at a time, and the caller waits for it: the client library is never used by two
+// threads at once.
 
 #include <QAbstractEventDispatcher>
 
@@ -35,6 +36,16 @@ public:
     // without an application object, `call` runs on the calling thread. A call made while one
     // is running (by an event handled during the wait) fails with EDatabaseError.
     void run(const std::function<void()>& call);
+
+    // Told when the user-interface thread begins and ends a wait (waits may nest, when an
+    // event handled during one waits too). One per process; null for none.
+    class WaitWatcher {
+    public:
+        virtual ~WaitWatcher() = default;
+        virtual void waitBegins() = 0;
+        virtual void waitEnds() = 0;
+    };
+    static void setWaitWatcher(WaitWatcher* watcher);
 
 private:
     void loop();

@@ -3,10 +3,10 @@
 //
 // The close: the window system asks the main window to close (WM_DELETE_WINDOW, what a window
 // manager sends for the close box or Alt+F4) while a statement of the run is out at the
-// server, and the run then ends each of its three ways: the preview, the message that nothing
-// was found, an error. The close is acted on once the run has returned to the top of the
-// program, never inside the preview or a message box: the window stays until they are closed,
-// then closes, and the program ends with 0.
+// server, in runs that would have ended each of their three ways: the preview, the message
+// that nothing was found, an error. The close cancels the run and ends the program: neither
+// the preview nor a message box comes, the program ends with 0 within 5 s, and the report
+// table is gone (but for the run whose connection was cut: nothing can drop it then).
 //
 // The program reaches a Firebird server (scripts/firebird-server.sh start) through a loopback
 // relay that can hold every packet for a while, so that the test knows a statement is out when
@@ -145,25 +145,30 @@ protected:
 
     bool mainWindowShown() { return display_->windowsOf(program_).contains(window_); }
 
-    // The box or preview stays up, with the main window behind it, until it is closed; then
-    // the held close closes the main window and the program ends well.
-    void expectTheCloseAfter(const QString& what)
+    // The run is cancelled and the program ends, without the box or the preview it was on its
+    // way to.
+    void expectTheProgramToEndWithout(const QString& what, bool tableDropped = true)
     {
-        const QString shown = otherWindow(60s);
-        ASSERT_FALSE(shown.isEmpty()) << "no " << what.toStdString() << "; the program "
-                                      << (program_.state() == QProcess::NotRunning ? "ended" : "runs") << "\n"
-                                      << program_.readAllStandardError().toStdString();
-        QTest::qWait(1500);
-        EXPECT_TRUE(mainWindowShown()) << "the main window closed while the " << what.toStdString() << " was up";
-        EXPECT_TRUE(display_->windowsOf(program_).contains(shown)) << "the " << what.toStdString() << " went by itself";
-        ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
-
-        display_->requestClose(shown);
-        const bool ended = program_.waitForFinished(30000);
-        EXPECT_TRUE(ended) << "the close asked for during the run was lost";
-        if (ended) {
-            EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << program_.readAllStandardError().toStdString();
-            EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+        const auto asked = std::chrono::steady_clock::now();
+        QString shown;
+        const bool ended = waitUntil(
+            [&] {
+                for (const QString& w : display_->windowsOf(program_))
+                    if (w != window_)
+                        shown = w;
+                return program_.state() == QProcess::NotRunning;
+            },
+            10s);
+        ASSERT_TRUE(ended) << "the close asked for during the run did not end the program\n"
+                           << program_.readAllStandardError().toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+        EXPECT_TRUE(shown.isEmpty()) << "the " << what.toStdString() << " came after the close";
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << program_.readAllStandardError().toStdString();
+        EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+        if (tableDropped) {
+            const DataPacket tables = db_->query(
+                "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP'", {});
+            EXPECT_TRUE(tables.rows.empty()) << tables.rows.size() << " report tables left";
         }
     }
 
@@ -187,24 +192,24 @@ Fixture salesOfToday()
 
 }
 
-TEST_F(ProgramUnderX, ACloseDuringARunThatEndsInThePreviewClosesTheWindowAfterIt)
+TEST_F(ProgramUnderX, ACloseDuringARunThatWouldEndInThePreviewCancelsItAndEnds)
 {
     insertFixture(*db_, salesOfToday());
     start();
-    okThenCloseDuringAStatement(1);
+    okThenCloseDuringAStatement(3);
     relay_->setHold(0ms);
-    expectTheCloseAfter(QStringLiteral("preview"));
+    expectTheProgramToEndWithout(QStringLiteral("preview"));
 }
 
-TEST_F(ProgramUnderX, ACloseDuringARunThatFindsNothingClosesTheWindowAfterTheMessage)
+TEST_F(ProgramUnderX, ACloseDuringARunThatWouldFindNothingCancelsItAndEnds)
 {
     start();  // no sales at all
-    okThenCloseDuringAStatement(1);
+    okThenCloseDuringAStatement(3);
     relay_->setHold(0ms);
-    expectTheCloseAfter(QStringLiteral("message that nothing was found"));
+    expectTheProgramToEndWithout(QStringLiteral("message that nothing was found"));
 }
 
-TEST_F(ProgramUnderX, ACloseDuringARunThatFailsClosesTheWindowAfterTheError)
+TEST_F(ProgramUnderX, ACloseDuringARunThatFailsEndsWithoutTheError)
 {
     insertFixture(*db_, salesOfToday());
     start();
@@ -212,7 +217,7 @@ TEST_F(ProgramUnderX, ACloseDuringARunThatFailsClosesTheWindowAfterTheError)
     okThenCloseDuringAStatement(3);
     relay_->setHold(0ms);
     relay_->cutAll();  // the statement out at the server fails: the connection is gone
-    expectTheCloseAfter(QStringLiteral("error message"));
+    expectTheProgramToEndWithout(QStringLiteral("error message"), false);
 }
 
 // As the clerk does it: Tab into the first date edit (its text selected), type 20251301 over

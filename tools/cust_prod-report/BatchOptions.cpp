@@ -57,7 +57,8 @@ namespace BatchCommandLine {
 BatchOptions parse(const QStringList& arguments, QDate today)
 {
     CommandLineOptions::Syntax syntax;
-    for (const char* option : {"--from", "--to", "--cust-from", "--cust-to", "--minimum", "--remark", "--pdf", "--xlsx", "--csv"})
+    for (const char* option : {"--from", "--to", "--cust-from", "--cust-to", "--minimum", "--remark", "--pdf", "--xlsx", "--csv",
+                               "--timeout"})
         syntax.options.push_back({option, true, false});
     syntax.options.push_back({"--help", false, true});
     syntax.options.push_back({"-h", false, true});
@@ -106,6 +107,13 @@ BatchOptions parse(const QStringList& arguments, QDate today)
     options.pdf = value("--pdf");
     options.xlsx = value("--xlsx");
     options.csv = value("--csv");
+    if (given.count(QStringLiteral("--timeout"))) {
+        bool number = false;
+        const int seconds = value("--timeout").toInt(&number);
+        if (!number || seconds <= 0)
+            wrong(QStringLiteral("時間限制不正確：--timeout %1（請寫大於 0 的秒數）。").arg(value("--timeout")));
+        options.timeoutSeconds = seconds;
+    }
 
     const std::pair<const char*, QString*> outputs[] = {{"--pdf", &options.pdf}, {"--xlsx", &options.xlsx}, {"--csv", &options.csv}};
     std::map<QString, QString> places;
@@ -129,6 +137,7 @@ QString helpText()
     return QStringLiteral(
         "用法：cust_prod-report --from 日期 --to 日期 [--cust-from 客戶代號] [--cust-to 客戶代號]\n"
         "                       [--minimum 金額] [--remark 文字] [--pdf 檔案] [--xlsx 檔案] [--csv 檔案]\n"
+        "                       [--timeout 秒數]\n"
         "\n"
         "不開視窗產生「客戶區間商品數量表」，寫成 PDF、Excel 活頁簿或 CSV 檔（至少一種）。\n"
         "連線設定與參數檔和程式 cust_prod 相同（執行者的設定）。\n"
@@ -141,14 +150,17 @@ QString helpText()
         "  --pdf 檔案              PDF 檔\n"
         "  --xlsx 檔案             Excel 活頁簿（.xlsx）\n"
         "  --csv 檔案              CSV 檔（UTF-8）\n"
+        "  --timeout 秒數          整個報表的時間限制；超過即中止（結束狀態 1）\n"
         "  --help                  顯示這段說明\n"
         "\n"
-        "輸出檔只在報表完整產生後才寫入或取代。\n"
-        "結束狀態：0 已寫出；3 查無符合資料（未寫出任何檔案）；2 命令列或日期錯誤；1 其他錯誤。\n"
+        "輸出檔只在報表完整產生後才一起寫入或取代；失敗或中止時原有的檔案不變。\n"
+        "結束狀態：0 已寫出；3 查無符合資料（未寫出任何檔案）；2 命令列或日期錯誤；1 其他錯誤或超過時間限制；\n"
+        "130 被中斷（SIGINT）；143 被終止（SIGTERM、SIGHUP）。\n"
         "\n"
         "Builds the customer-range product-quantity report without a window and writes it as PDF,\n"
         "Excel workbook or CSV. Exit status: 0 written, 3 nothing to report, 2 wrong command line\n"
-        "or date, 1 any other failure. See man cust_prod-report.\n");
+        "or date, 1 any other failure or the time limit, 130 interrupted (SIGINT), 143 terminated\n"
+        "(SIGTERM, SIGHUP). See man cust_prod-report.\n");
 }
 
 }

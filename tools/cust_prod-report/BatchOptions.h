@@ -3,6 +3,7 @@
 //
 //   cust_prod-report --from DATE --to DATE [--cust-from CODE] [--cust-to CODE]
 //                    [--minimum AMOUNT] [--remark TEXT] [--pdf FILE] [--xlsx FILE] [--csv FILE]
+//                    [--timeout SECONDS]
 //
 // DATE is yyyy/mm/dd, yyyy-mm-dd, "today" or "yesterday". An option's value may also follow
 // an "=" ("--from=today"). The criteria are handed on as the window's edits would hold them;
@@ -22,6 +23,7 @@ struct BatchOptions {
     ReportCriteria criteria;
     QString remark;      // empty: no remark
     QString pdf, xlsx, csv; // empty: not asked for
+    int timeoutSeconds = 0; // the whole run's time limit; 0: none
 };
 
 // A command line that cannot be run; what() is the message, Traditional Chinese first.

@@ -1,11 +1,19 @@
 #pragma once
-// The files the batch command writes. Each one's folder is checked before the run; once the
-// report is complete, every file is written beside its target under another name, and only
-// when all of them are written (and the run has ended well) are they moved over the targets.
-// A failure anywhere leaves the targets as they were and nothing half-written beside them,
-// with one exception: the workbook, which alone may meet a limit of its format, does not hold
-// back the PDF and the CSV. When it fails, they are written all the same and the failure is
-// kept for the command to report afterwards.
+// The files the batch command writes, committed all or nothing. Each one's folder is checked
+// before the run; once the report is complete, every file is written beside its target under
+// a hidden name (".NAME.new-XXXXXX"), and only when all of them are written (and the run has
+// ended well) do they replace the targets. Each target's previous content is kept aside
+// (".NAME.prev-XXXXXX", a second link to it, or a copy) until every new file is in place:
+// when one replacement fails, the targets already replaced get their previous content back
+// and the new files are removed. A failure anywhere leaves the targets as they were and
+// nothing beside them.
+//
+// The hidden files of a run that was killed before it could remove them (kill -9, a power
+// cut) carry these two patterns; the next run for the same target removes them.
+//
+// One exception: the workbook, which alone may meet a limit of its format, does not hold back
+// the PDF and the CSV. When it fails, they are written all the same and the failure is kept for
+// the command to report afterwards.
 
 #include "ReportDocument.h"
 
@@ -26,13 +34,22 @@ public:
     // Before the run: a folder that does not exist, or a target that is a folder, raises
     // BatchUsageError; a folder the user may not write in raises EFCreateError naming the file.
     void checkPlaces() const;
-    // Writes every file aside. Fails with EFCreateError naming the file (the workbook's failure
-    // only when it is the one output).
+    // Removes the hidden files an earlier run of a target left behind; the run's own are
+    // not there yet. Files that cannot be removed are left.
+    void removeLeftovers() const;
+    // Writes every file aside. Fails with EFCreateError naming the target file (the
+    // workbook's failure only when it is the one output) and, when the
+    // disk is full or the folder refuses the write, saying so in the system's words.
     void write(const ReportDocument& document);
-    // Moves the written files over their targets.
+    // Moves the written files over their targets, all or none. Fails with EFCreateError
+    // naming the target that could not be replaced.
     void commit();
     // The workbook's failure when the other files were written without it; null otherwise.
     std::exception_ptr workbookFailure() const { return workbookFailure_; }
+
+    // The hidden names of a target's files beside it ("XXXXXX" for the unique part).
+    static QString newFilePattern(const QString& target);
+    static QString previousFilePattern(const QString& target);
 
 private:
     struct Output {

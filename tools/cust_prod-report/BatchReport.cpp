@@ -2,6 +2,7 @@
 
 #include "BatchOutputs.h"
 #include "BatchProgress.h"
+#include "BatchStop.h"
 #include "ClerkMessages.h"
 #include "ClientDataSet.h"
 #include "Clock.h"
@@ -12,6 +13,7 @@
 #include "ReportFiles.h"
 #include "ReportRows.h"
 #include "ReportRunObserver.h"
+#include "ReportTableGuard.h"
 #include "SQLConnection.h"
 #include "TemplateReader.h"
 #include "TextCodec.h"
@@ -19,6 +21,7 @@
 
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -50,7 +53,8 @@ Failure failure(const QString& firstLine, const std::exception_ptr& error, int s
 
 class Run {
 public:
-    Run(const BatchOptions& options, bool showProgress) : options_(options), progress_(showProgress)
+    Run(const BatchOptions& options, bool showProgress, BatchStop& stop)
+        : options_(options), progress_(showProgress), stop_(stop)
     {
         if (!options.pdf.isEmpty())
             outputs_.add(BatchOutputs::Kind::Pdf, options.pdf);
@@ -58,6 +62,14 @@ public:
             outputs_.add(BatchOutputs::Kind::Xlsx, options.xlsx);
         if (!options.csv.isEmpty())
             outputs_.add(BatchOutputs::Kind::Csv, options.csv);
+    }
+
+    ~Run()
+    {
+        // The table goes before its connection, on every way out (the guard's own note on
+        // standard error when it cannot).
+        table_.reset();
+        stop_.setConnection(nullptr);
     }
 
     int run()
@@ -68,8 +80,13 @@ public:
                 return BatchStatus::NothingToReport;
             finish();
         } catch (const Failure& failed) {
-            BatchReport::tell(failed.message);
-            return failed.status;
+            BatchReport::tell(stop_.stopped() ? stoppedMessage() : failed.message);
+            return stop_.stopped() ? stop_.status() : failed.status;
+        } catch (const std::exception& error) {
+            // Anything unexpected (memory exhausted reading a file, a fault of a library): the
+            // table is dropped all the same, and the command ends as any failure does.
+            BatchReport::tell(afterFailure(QStringLiteral("報表產生失敗。"), std::current_exception()).message);
+            return BatchStatus::Failed;
         }
         return BatchStatus::Written;
     }
@@ -111,9 +128,11 @@ private:
         } catch (const Exception&) {
             throw failure(QStringLiteral("無法連線到資料庫。"), std::current_exception());
         }
+        stop_.setConnection(connection_.get());
         data_ = std::make_unique<ReportDataModule>(*connection_);
         engine_ = std::make_unique<ReportEngine>(data_->objects());
         engine_->setObserver(&progress_);
+        table_ = std::make_unique<ReportTableGuard>(*engine_, *connection_, "cust_prod-report");
         try {
             engine_->readCriteria(options_.criteria);
         } catch (const Exception&) {
@@ -125,6 +144,7 @@ private:
     bool build()
     {
         try {
+            throwIfStopped();
             engine_->buildTable();
             if (!engine_->anythingToReport()) {
                 engine_->dropTable();
@@ -148,10 +168,14 @@ private:
     {
         engine_->phase(ReportPhase::Files);
         try {
+            throwIfStopped();
             ReportData data{std::move(result_), data_->objects().header->packet(),
                             QStringLiteral("the report result"), QStringLiteral("the report header")};
             ReportDocument document(template_, std::move(data), Clock::now());
+            outputs_.removeLeftovers();
             outputs_.write(document);
+            // A stop during the writing: the new files go, the targets stay.
+            throwIfStopped();
         } catch (const Exception&) {
             throw afterFailure(QStringLiteral("無法寫出報表檔案，原有的檔案未被更動。"), std::current_exception());
         }
@@ -177,24 +201,43 @@ private:
     Failure afterFailure(const QString& firstLine, const std::exception_ptr& error)
     {
         Failure failed = failure(firstLine, error);
-        try {
-            engine_->dropTable();
-        } catch (const std::exception& dropError) {
+        if (!table_ || !engine_->tableMade())
+            return failed;
+        const std::string table = engine_->values().TMPTABLE;
+        const std::string dropError = table_->drop();
+        if (!dropError.empty())
             failed.message += QStringLiteral("\n暫存資料表 %1 未能刪除：\n%2")
-                                  .arg(QString::fromStdString(engine_->values().TMPTABLE),
-                                       QString::fromStdString(ClerkMessages::withAdvice(dropError.what())));
-        }
+                                  .arg(QString::fromStdString(table),
+                                       QString::fromStdString(ClerkMessages::withAdvice(dropError)));
         return failed;
+    }
+
+    // A stop between two statements, or where no statement runs.
+    void throwIfStopped() const
+    {
+        if (stop_.stopped())
+            throw ERunCancelled("operation was cancelled");
+    }
+
+    QString stoppedMessage() const
+    {
+        if (stop_.timedOut())
+            return QStringLiteral("報表已中止：超過時間限制（%1 秒），未寫出任何檔案，原有的檔案未被更動。")
+                .arg(options_.timeoutSeconds);
+        const char* name = stop_.signal() == SIGINT ? "SIGINT" : stop_.signal() == SIGHUP ? "SIGHUP" : "SIGTERM";
+        return QStringLiteral("報表已中止：收到結束訊號（%1），未寫出任何檔案，原有的檔案未被更動。").arg(QLatin1String(name));
     }
 
     const BatchOptions& options_;
     BatchProgress progress_;
+    BatchStop& stop_;
     BatchOutputs outputs_;
     ReportTemplate template_;
     std::unique_ptr<TSQLConnection> connection_;
     std::unique_ptr<ReportDataModule> data_;
     std::unique_ptr<ReportEngine> engine_;
     ReportRows result_;
+    std::unique_ptr<ReportTableGuard> table_;
 };
 
 }
@@ -203,7 +246,8 @@ namespace BatchReport {
 
 int run(const BatchOptions& options, bool showProgress)
 {
-    return Run(options, showProgress).run();
+    BatchStop stop(options.timeoutSeconds);
+    return Run(options, showProgress, stop).run();
 }
 
 void tell(const QString& message)

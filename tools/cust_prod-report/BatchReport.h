@@ -4,8 +4,10 @@
 // through the preview's engine, and the report table dropped.
 //
 // Exit status: 0 written; 3 nothing to report (nothing written); 2 a wrong command line or
-// criteria (nothing done in the database); 1 any other failure (the targets stay as they were).
-// Messages go to standard error, their first line in Traditional Chinese.
+// criteria (nothing done in the database); 1 any other failure, the time limit among them;
+// 130 stopped by SIGINT, 143 by SIGTERM or SIGHUP (BatchStop). The table is dropped and the
+// targets stay as they were on every way but 0. Messages go to standard error, their first
+// line in Traditional Chinese.
 
 #include "BatchOptions.h"
 

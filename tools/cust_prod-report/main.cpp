@@ -3,6 +3,7 @@
 
 #include "BatchOptions.h"
 #include "BatchReport.h"
+#include "BatchStop.h"
 #include "Clock.h"
 #include "CoreDumps.h"
 #include "DriverClients.h"
@@ -33,6 +34,8 @@ void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 int main(int argc, char** argv)
 {
     CoreDumps::disable();
+    // Before any thread starts: the termination signals are taken by the run's watcher alone.
+    BatchStop::blockSignals();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromUtf8(argv[i]);

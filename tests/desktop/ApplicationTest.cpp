@@ -79,11 +79,11 @@ TEST(ErrorReport, LocatesTheModuleOfARaisedException)
     ASSERT_NE(info.address, nullptr);
     const ErrorReport::CodeLocation where = ErrorReport::locate(info.address);
     // The exception was built in this test executable (the runtime is linked statically).
-    EXPECT_EQ(where.moduleFileName, "runtime_tests");
+    EXPECT_EQ(where.moduleFileName, "desktop_tests");
     EXPECT_LT(where.offset, reinterpret_cast<std::uintptr_t>(info.address));
 
     // An unknown address falls back to the executable's name.
-    EXPECT_EQ(ErrorReport::locate(nullptr).moduleFileName, "runtime_tests");
+    EXPECT_EQ(ErrorReport::locate(nullptr).moduleFileName, "desktop_tests");
     EXPECT_EQ(ErrorReport::locate(nullptr).offset, 0u);
 }
 
@@ -110,11 +110,11 @@ TEST(ErrorReport, DescribesEveryKindOfException)
 
 TEST(Application, TitleIsTheExecutablesName)
 {
-    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("runtime_tests"));
+    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("desktop_tests"));
     TApplication::instance().setTitle("other");
     EXPECT_EQ(TApplication::instance().title(), QStringLiteral("other"));
     TApplication::instance().setTitle(QString());
-    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("runtime_tests"));
+    EXPECT_EQ(TApplication::instance().title(), QStringLiteral("desktop_tests"));
 }
 
 TEST(Application, DispatchCatchesEverythingAndReportsAllButTheSilentAbort)
@@ -132,7 +132,7 @@ TEST(Application, DispatchCatchesEverythingAndReportsAllButTheSilentAbort)
     dispatch([] {});
 
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("runtime_tests"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("desktop_tests"));
     // The clerk's line first, the message unchanged below it.
     const QStringList dateBox = boxes.shown[0].text.split(QLatin1Char('\n'));
     ASSERT_EQ(dateBox.size(), 2);
@@ -168,7 +168,7 @@ TEST(Application, StartupFailureShowsApplicationErrorAndExitsWithOne)
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Application Error"));
     const std::string text = boxes.shown[0].text.toStdString();
     // The clerk's line first, the report for the administrator below.
-    const std::regex format(std::string(ErrorReport::StartupFailureAdvice) + "\r\nException EDatabaseError in module runtime_tests at [0-9A-F]{"
+    const std::regex format(std::string(ErrorReport::StartupFailureAdvice) + "\r\nException EDatabaseError in module desktop_tests at [0-9A-F]{"
                             + std::to_string(2 * sizeof(void*))
                             + "}\\.\r\nDriver/Connection Registry File '/x/dbxconnections.ini' not found\\.\r\n");
     EXPECT_TRUE(std::regex_match(text, format)) << text;

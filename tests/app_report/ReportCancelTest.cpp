@@ -1,0 +1,264 @@
+// A run stopped while it is in progress, as the clerk and the system stop it: Escape, the
+// cancel control, the window's close box (WM_DELETE_WINDOW, as a window manager sends it),
+// and TERM, INT and HUP, while a statement of the run waits at the server (the return merge
+// or the minimum, held by another attachment's lock) and while the run's own modal window is
+// open (the message that nothing was found, the preview).
+//
+// The main window runs on an X server of the test's own with the program's own ways out
+// (report_cancel_client); the keys and clicks come through the X server (xdotool).
+//
+// A cancel keeps the window and says so in one line; a close or a signal ends the program
+// within 5 s with status 0, having ended its own main loop (not the last-resort exit); either
+// way no report table is left, and the process does not grow while it ends.
+
+#include "ReportFixture.h"
+
+#include "DatasetFile.h"
+#include "DbTestSupport.h"
+#include "TestQtApp.h"
+#include "VirtualDisplay.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > end)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Resident memory of a process in kilobytes; 0 once it is gone.
+long residentKb(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+enum class Stop { Escape, Control, Close, Term, Int, Hup };
+enum class During { Merge, Minimum, NothingFoundBox, Preview };
+
+struct Case {
+    const char* name;
+    During during;
+    Stop stop;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+bool endsTheProgram(Stop stop) { return stop != Stop::Escape && stop != Stop::Control; }
+
+class ReportCancel : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        testQtApp();
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        if (!findTestServer())
+            GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
+
+        env_ = std::make_unique<DbTestEnvironment>();
+        const std::string database = env_->createDatabase(Engine::Server, "cancel.fdb");
+        db_ = env_->connect(database, Engine::Server);
+        createPosTables(*db_);
+        Fixture shop;
+        shop.products = {{"P01", std::string("Pen")}};
+        const QDate today = QDate::currentDate();
+        // B001 buys for 1, under the minimum step's 10: its delete meets the lock.
+        shop.documents = {{false, "S1", std::string("A001"), std::string("Shop"), today, {{"P01", 5.0, 10}}},
+                          {false, "S2", std::string("B001"), std::string("Small"), today, {{"P01", 1.0, 1}}},
+                          {true, "R1", std::string("A001"), std::string("Shop"), today, {{"P01", 5.0, 2}}}};
+        insertFixture(*db_, shop);
+
+        const std::string exeDir = CUSTPROD_EXEDIR;
+        std::filesystem::copy_file(exeDir + "/libRptPreview.so", env_->path("libRptPreview.so"));
+        std::filesystem::create_directories(env_->path("rtm"));
+        std::filesystem::copy_file(exeDir + "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
+        DataPacket parameters;
+        parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
+        parameters.rows = {{Variant(std::string("Title"))}};
+        DatasetFile::save(env_->path("Tarnvik.dat"), parameters);
+        out_ = env_->path("out");
+        std::filesystem::create_directories(out_);
+    }
+
+    void TearDown() override
+    {
+        if (client_.state() != QProcess::NotRunning) {
+            client_.kill();
+            client_.waitForFinished();
+        }
+        db_.reset();
+        env_.reset();
+        display_.reset();
+    }
+
+    void start(const QString& hold, const QString& minimum, bool answerBoxes)
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+        client_.setProcessEnvironment(display_->programEnvironment(env_->path("home")));
+        client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client_.start(QStringLiteral(REPORT_CANCEL_CLIENT),
+                      {"--exedir", QString::fromStdString(env_->dir()), "--out", QString::fromStdString(out_),
+                       "--hold", hold, "--from", today, "--to", today, "--min", minimum, "--answer-boxes",
+                       answerBoxes ? "yes" : "no"});
+        ASSERT_TRUE(client_.waitForStarted(10000));
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/window.txt"); }, 30s)) << "no window";
+        std::istringstream in(fileText(out_ + "/window.txt"));
+        std::string key;
+        unsigned long long id = 0;
+        int x = 0, y = 0;
+        in >> key >> id;
+        window_ = QString::number(id);
+        while (in >> key >> x >> y)
+            points_[key] = QPoint(x, y);
+    }
+
+    std::string log() const { return fileText(out_ + "/log.txt"); }
+
+    // The report tables the database holds.
+    std::vector<std::string> reportTables()
+    {
+        const DataPacket rows = db_->query(
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP'", {});
+        std::vector<std::string> names;
+        for (const DataRow& row : rows.rows)
+            names.push_back(row[0].asString());
+        return names;
+    }
+
+    void stop(Stop how)
+    {
+        switch (how) {
+        case Stop::Escape:
+            display_->xdotool({"key", "Escape"});
+            break;
+        case Stop::Control:
+            display_->clickAt(points_["cancel"]);
+            break;
+        case Stop::Close:
+            display_->requestClose(window_);
+            break;
+        case Stop::Term:
+            ::kill(static_cast<pid_t>(client_.processId()), SIGTERM);
+            break;
+        case Stop::Int:
+            ::kill(static_cast<pid_t>(client_.processId()), SIGINT);
+            break;
+        case Stop::Hup:
+            ::kill(static_cast<pid_t>(client_.processId()), SIGHUP);
+            break;
+        }
+    }
+
+    std::unique_ptr<VirtualDisplay> display_;
+    std::unique_ptr<DbTestEnvironment> env_;
+    std::unique_ptr<TSQLConnection> db_;
+    std::string out_;
+    QProcess client_;
+    QString window_;
+    std::map<std::string, QPoint> points_;
+};
+
+}
+
+TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
+{
+    const Case& c = GetParam();
+    const bool held = c.during == During::Merge || c.during == During::Minimum;
+    // A minimum that removes one customer of two makes the run's minimum step change a row;
+    // one above every amount leaves nothing to report.
+    const QString minimum = c.during == During::Minimum ? "10" : c.during == During::NothingFoundBox ? "1000000" : "";
+    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held);
+    if (HasFatalFailure())
+        return;
+    display_->clickAt(points_["ok"]);
+    if (held) {
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/held"); }, 30s))
+            << "the run did not reach the held statement\n" << log();
+        QTest::qWait(300);  // the statement is at the server, waiting for the lock
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return display_->windowsOf(client_).size() == 2; }, 30s))
+            << "no " << (c.during == During::Preview ? "preview" : "message box") << "\n" << log();
+        QTest::qWait(500);
+    }
+    const long before = residentKb(client_.processId());
+    const auto asked = Clock::now();
+    stop(c.stop);
+
+    if (endsTheProgram(c.stop)) {
+        long peak = before;
+        const bool ended = waitUntil(
+            [&] {
+                peak = std::max(peak, residentKb(client_.processId()));
+                return client_.state() == QProcess::NotRunning;
+            },
+            5s);
+        ASSERT_TRUE(ended) << "still running 5 s after the request\n" << log();
+        EXPECT_EQ(client_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(client_.exitCode(), 0);
+        EXPECT_NE(log().find(" exit 0\n"), std::string::npos) << "the program did not end its own loop\n" << log();
+        EXPECT_LT(peak - before, 64 * 1024) << "grew from " << before << " kB to " << peak << " kB while ending";
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return log().find("message 已取消報表。") != std::string::npos; }, 5s))
+            << "no word of the cancel\n" << log();
+        EXPECT_LT(Clock::now() - asked, 1500ms) << "the cancel took more than a second\n" << log();
+        EXPECT_EQ(client_.state(), QProcess::Running) << "the window went with the cancel";
+        EXPECT_EQ(log().find("message 查無"), std::string::npos) << log();
+    }
+    EXPECT_EQ(reportTables(), std::vector<std::string>{}) << log();
+    if (client_.state() == QProcess::Running) {
+        display_->requestClose(window_);
+        EXPECT_TRUE(client_.waitForFinished(10000)) << "the window did not close after the cancel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReportCancel,
+    ::testing::Values(Case{"EscapeDuringTheMerge", During::Merge, Stop::Escape},
+                      Case{"CancelControlDuringTheMinimum", During::Minimum, Stop::Control},
+                      Case{"CloseBoxDuringTheMerge", During::Merge, Stop::Close},
+                      Case{"TermDuringTheMinimum", During::Minimum, Stop::Term},
+                      Case{"IntDuringTheMerge", During::Merge, Stop::Int},
+                      Case{"HupDuringTheMerge", During::Merge, Stop::Hup},
+                      Case{"TermWithTheNothingFoundBoxOpen", During::NothingFoundBox, Stop::Term},
+                      Case{"TermWithThePreviewOpen", During::Preview, Stop::Term},
+                      Case{"CloseBoxBehindThePreview", During::Preview, Stop::Close}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
