@@ -81,6 +81,10 @@ public:
     // Bulk load: one transaction for every statement until endBulk (commit or roll back).
     virtual bool beginBulk(std::string& error) = 0;
     virtual bool endBulk(bool commit, std::string& error) = 0;
+
+    // The server's error codes behind the last `error` this connection gave (see
+    // EServerError); empty when it gave none or had no codes to give.
+    virtual std::vector<long> lastErrorCodes() const { return {}; }
 };
 
 class IDbxDriver {

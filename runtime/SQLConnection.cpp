@@ -1,4 +1,5 @@
 #include "SQLConnection.h"
+#include "ServerError.h"
 
 #include "DbxConfig.h"
 #include "Exception.h"
@@ -48,6 +49,12 @@ std::string databasePath(const std::string& database)
     if (database.find(':') != std::string::npos || database.front() == '/')
         return database;
     return ExeDir::file(database);
+}
+
+// The driver's message with the server's codes behind it.
+[[noreturn]] void throwServerError(const std::string& message, const IDbxConnection& connection)
+{
+    throw EServerError(message, connection.lastErrorCodes());
 }
 
 [[noreturn]] void databaseError(const std::string& message)
@@ -225,7 +232,7 @@ void TSQLConnection::attach(IDbxConnection& connection)
     std::string error;
     if (!connection.connect(databasePath(trimmed(params_.value("Database"))), params_.value("User_Name"),
                             params_.value("Password"), error))
-        throw ESQLError(error);
+        throwServerError(error, connection);
     connection.setOption("BlobSize", params_.contains("BlobSize") ? params_.value("BlobSize") : "-1");
 }
 
@@ -264,7 +271,7 @@ void TSQLConnection::execute(const std::string& sql, const DbxParams& params)
     bool done = false;
     callDriver([&] { done = driverConnection().execute(sql, params, nullptr, error); });
     if (!done)
-        throw ESQLError(error);
+        throwServerError(error, *connection_);
 }
 
 DataPacket TSQLConnection::query(const std::string& sql, const DbxParams& params)
@@ -274,7 +281,7 @@ DataPacket TSQLConnection::query(const std::string& sql, const DbxParams& params
     bool done = false;
     callDriver([&] { done = driverConnection().query(sql, params, rows, error); });
     if (!done)
-        throw ESQLError(error);
+        throwServerError(error, *connection_);
     return rows;
 }
 
@@ -283,6 +290,6 @@ std::unique_ptr<IDbxStatement> TSQLConnection::prepare(const std::string& sql)
     std::string error;
     auto statement = driverConnection().prepare(sql, error);
     if (!statement)
-        throw ESQLError(error);
+        throwServerError(error, *connection_);
     return statement;
 }
