@@ -173,7 +173,7 @@ ReportDocument::ItemValue ReportDocument::cellValue(const ReportItem& item, cons
     case FieldType::Integer:
     case FieldType::LargeInt: {
         double number = v.asDouble();
-        return {binding.number.format(number), binding.number.showsNegative(number)};
+        return {binding.number.format(number), binding.number.showsNegative(number), true};
     }
     case FieldType::Date:
     case FieldType::DateTime: {
@@ -229,7 +229,7 @@ ReportDocument::ItemValue ReportDocument::value(const ReportItem& item, const Pl
             return {item.scope == AggregateScope::Report ? totals.textTotal : totals.textPerGroup[placed.group]};
         double number = aggregate(item, placed.group);
         const NumberFormat& format = bindings_.at(&item).number;
-        return {format.format(number), format.showsNegative(number)};
+        return {format.format(number), format.showsNegative(number), true};
     }
     case ItemKind::Line:
     case ItemKind::Box:
