@@ -12,8 +12,11 @@ TDBMemo::TDBMemo(QWidget* parent, TComponent* owner) : QPlainTextEdit(parent), T
     FDataLink.onDataChange = [this] { loadFromField(); };
     FDataLink.onActiveChange = [this] { loadFromField(); };
     FDataLink.onUpdateData = [this] {
-        if (TField* field = FDataLink.field())
+        if (TField* field = FDataLink.field()) {
             field->setAsString(TextCodec::toCp950(toPlainText()));
+            FWrittenText = toPlainText();
+            FWrittenValue = field->asString();
+        }
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FLoading)
@@ -65,6 +68,13 @@ void TDBMemo::loadFromField()
         return;
     FLoading = true;
     TField* field = FDataLink.field();
+    // The field holding what this memo wrote into it keeps the memo's text as typed: its Big5
+    // form may have lost characters or been cut to the field's size, and the text's owner
+    // checks the typed text (the report refuses a remark that does not fit).
+    if (field && field->asString() == FWrittenValue && toPlainText() == FWrittenText) {
+        FLoading = false;
+        return;
+    }
     const QString text = field ? TextCodec::fromCp950(field->asString()) : QString();
     if (text != toPlainText())
         setPlainText(text);

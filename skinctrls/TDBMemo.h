@@ -41,5 +41,8 @@ private:
     bool FReadOnly = false;
     bool FLoading = false;
     bool FStartingEdit = false;
+    // The text last written into the field, and the field's value that made.
+    QString FWrittenText;
+    std::string FWrittenValue;
     QString FImeName;
 };

@@ -1,4 +1,5 @@
 #include "BatchReport.h"
+#include "ServerError.h"
 
 #include "BatchOutputs.h"
 #include "BatchProgress.h"
@@ -35,6 +36,8 @@ QString messageOf(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return QString::fromStdString(ClerkMessages::withAdvice(e.message(), serverCodesOf(e)));
     } catch (const std::exception& e) {
         return QString::fromStdString(ClerkMessages::withAdvice(e.what()));
     } catch (...) {
@@ -125,6 +128,9 @@ private:
     {
         try {
             engine_->buildTable();
+            // Lines left out for their product are told whatever the outcome.
+            if (!engine_->missingProducts().isEmpty())
+                BatchReport::tell(engine_->missingProducts());
             if (!engine_->anythingToReport()) {
                 engine_->dropTable();
                 BatchReport::tell(QStringLiteral("查無符合資料，未寫出任何檔案。\n%1")
@@ -174,10 +180,9 @@ private:
         Failure failed = failure(firstLine, error);
         try {
             engine_->dropTable();
-        } catch (const std::exception& dropError) {
+        } catch (const std::exception&) {
             failed.message += QStringLiteral("\n暫存資料表 %1 未能刪除：\n%2")
-                                  .arg(QString::fromStdString(engine_->values().TMPTABLE),
-                                       QString::fromStdString(ClerkMessages::withAdvice(dropError.what())));
+                                  .arg(QString::fromStdString(engine_->values().TMPTABLE), messageOf(std::current_exception()));
         }
         return failed;
     }
