@@ -13,8 +13,11 @@ TDBMemo::TDBMemo(QWidget* parent, TComponent* owner) : QPlainTextEdit(parent), T
     FDataLink.onActiveChange = [this] { loadFromField(); };
     FDataLink.onUpdateData = [this] {
         if (TField* field = FDataLink.field()) {
-            field->setAsString(TextCodec::toCp950(toPlainText()));
+            // The field tells of its change while it is set: the memo keeps its text then.
             FWrittenText = toPlainText();
+            FWriting = true;
+            field->setAsString(TextCodec::toCp950(FWrittenText));
+            FWriting = false;
             FWrittenValue = field->asString();
         }
     };
@@ -71,7 +74,7 @@ void TDBMemo::loadFromField()
     // The field holding what this memo wrote into it keeps the memo's text as typed: its Big5
     // form may have lost characters or been cut to the field's size, and the text's owner
     // checks the typed text (the report refuses a remark that does not fit).
-    if (field && field->asString() == FWrittenValue && toPlainText() == FWrittenText) {
+    if (field && (FWriting || field->asString() == FWrittenValue) && toPlainText() == FWrittenText) {
         FLoading = false;
         return;
     }

@@ -44,5 +44,6 @@ private:
     // The text last written into the field, and the field's value that made.
     QString FWrittenText;
     std::string FWrittenValue;
+    bool FWriting = false;
     QString FImeName;
 };

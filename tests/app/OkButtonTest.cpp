@@ -18,6 +18,8 @@
 #include "WindowInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -154,7 +156,13 @@ TEST_F(OkButton, ReversedDatesAreRefused)
 TEST_F(OkButton, ARemarkTheHeaderCannotHoldIsRefusedAndKeptAsTyped)
 {
     WindowInput::click(window_->DBMemo1);
-    WindowInput::keyClicks(QStringLiteral("简体们"));
+    // Characters an input method commits arrive as key events with their text.
+    QWindow* top = window_->windowHandle();
+    for (const QChar c : QStringLiteral("简体们")) {
+        QCoreApplication::postEvent(top, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(top, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c)));
+    }
+    QApplication::processEvents();
     ASSERT_EQ(window_->DBMemo1->toPlainText(), QStringLiteral("简体们"));
     WindowInput::click(window_->bsSkinButton1);
     QTest::qWait(50);

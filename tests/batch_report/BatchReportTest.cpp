@@ -369,7 +369,7 @@ TEST_P(BatchReportEmbeddedTest, ExitStatusesAndTheirMessages)
             EXPECT_TRUE(result.errors.startsWith(QString::fromUtf8(c.firstLine))) << result.errors.toStdString();
         if (c.detail)
             EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.detail))) << result.errors.toStdString();
-        else if (!c.detail)
+        if (!c.firstLine && !c.detail)
             EXPECT_FALSE(result.errors.contains(u'：')) << "no message on success: " << result.errors.toStdString();
         EXPECT_EQ(reportTablesLeft(), 0) << "no report table left behind";
         releaseDatabase();
