@@ -195,7 +195,7 @@ void createWidePosTables(TSQLConnection& db, const std::string& numberType = "DO
              "CREATE TABLE SALBK_SUB (MASTERBILLID VARCHAR(15) NOT NULL, PD_ITEMID VARCHAR(20), "
              "U_PRICE DOUBLE PRECISION, V_QTY DOUBLE PRECISION)",
          }) {
-        for (size_t at; (at = sql.find("DOUBLE PRECISION")) != std::string::npos;)
+        for (size_t at = 0; (at = sql.find("DOUBLE PRECISION", at)) != std::string::npos; at += numberType.size())
             sql.replace(at, 16, numberType);
         db.execute(sql, {});
     }
