@@ -113,10 +113,12 @@ void checkRemark(const QString& remark)
                                 .toStdString());
 }
 
-std::string nullValueLine(const std::string& field, const std::string& document)
+std::string nullValueLine(const std::string& column, const std::string& document)
 {
     if (document.empty())
         return {};
+    // The server's CASE gives its texts as the longest of them, blank-padded.
+    const std::string field = column.substr(0, column.find_last_not_of(' ') + 1);
     const QString id = TextCodec::fromCp950(document);
     QString what;
     if (field == "CUST_ID")
