@@ -280,8 +280,11 @@ void ReportRun::checkParameterFile()
 
 ReportCriteria ReportRun::criteria() const
 {
+    // The remark as the memo shows it: the field behind it holds its Big5 form, which may have
+    // lost characters or been cut; a remark that does not fit is refused, never changed.
     return ReportCriteria{form_.bsSkinDateEdit1->Text(), form_.bsSkinDateEdit2->Text(), form_.CUST1->Text(),
-                          form_.CUST2->Text(), form_.bsSkinEdit1->Text()};
+                          form_.CUST2->Text(),                 form_.bsSkinEdit1->Text(),
+                          form_.DBMemo1->toPlainText()};
 }
 
 void ReportRun::fillHeader()

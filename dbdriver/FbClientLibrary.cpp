@@ -60,7 +60,7 @@ std::string FbClientLibrary::errorText(const ISC_STATUS* status) const
     if (text.empty())
         return "Unknown database error " + std::to_string(status[1]);
     // The server writes what it quotes (a typed value, a name) as the bytes it was given: text
-    // in the system code page, like every text of the database. The program's messages are
-    // UTF-8.
-    return TextCodec::cp950ToUtf8(text);
+    // in the system code page, like every text of the database. Paths and the system's own
+    // error texts come in the desktop's UTF-8. The program's messages are UTF-8.
+    return TextCodec::messageToUtf8(text);
 }

@@ -95,6 +95,20 @@ bool hasCode(const ISC_STATUS* status, ISC_STATUS code)
     return false;
 }
 
+// The codes of a status vector: its ISC codes, and a system error number as -errno.
+std::vector<long> codesOf(const ISC_STATUS* status)
+{
+    std::vector<long> codes;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 2 && status[i] != isc_arg_end;) {
+        if (status[i] == isc_arg_gds)
+            codes.push_back(static_cast<long>(status[i + 1]));
+        else if (status[i] == isc_arg_unix)
+            codes.push_back(-static_cast<long>(status[i + 1]));
+        i += status[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
 int statementTypeOf(const FbClientLibrary& client, isc_stmt_handle* stmt, std::string& error)
 {
     ISC_STATUS_ARRAY status{};
@@ -161,6 +175,7 @@ bool FbConnection::connect(const std::string& database, const std::string& user,
                            const std::string& password, std::string& error)
 {
     disconnect();
+    lastCodes_.clear();
     std::vector<char> dpb{isc_dpb_version1};
     if (!user.empty())
         addClumplet(dpb, isc_dpb_user_name, user);
@@ -185,12 +200,14 @@ bool FbConnection::connect(const std::string& database, const std::string& user,
     ISC_STATUS_ARRAY status{};
     if (client_->attachDatabase(status, 0, database.c_str(), &db_, static_cast<short>(dpb.size()),
                                 dpb.data())) {
+        lastCodes_ = codesOf(status);
         error = client_->errorText(status);
         db_ = 0;
         return false;
     }
     lost_ = false;
     cancelTarget_ = db_;
+    askForFirebird3Types();
     return true;
 }
 
@@ -202,6 +219,24 @@ bool FbConnection::cancelOperation()
         return false;
     ISC_STATUS_ARRAY status{};
     return client_->cancelOperation(status, &db, fb_cancel_raise) == 0;
+}
+
+void FbConnection::askForFirebird3Types()
+{
+    // A server of version 4 or later sends 128-bit integers (NUMERIC(38), the SUM of a
+    // NUMERIC column), decimal floats and times with their zone, which a Firebird 3 client
+    // library cannot describe ("Data type unknown"). Asked once per attachment, it sends their
+    // Firebird 3 forms instead. Earlier servers know neither the types nor the question.
+    DataPacket newer;
+    std::string error;
+    const char* const question = "SELECT 1 FROM RDB$DATABASE WHERE CAST(SUBSTRING(RDB$GET_CONTEXT('SYSTEM', "
+                                 "'ENGINE_VERSION') FROM 1 FOR POSITION('.' IN RDB$GET_CONTEXT('SYSTEM', "
+                                 "'ENGINE_VERSION')) - 1) AS INTEGER) >= 4";
+    if (!runOnce(question, {}, &newer, true, error) || newer.rows.empty())
+        return;
+    for (const char* bind : {"SET BIND OF INT128 TO LEGACY", "SET BIND OF DECFLOAT TO LEGACY",
+                             "SET BIND OF TIME ZONE TO LEGACY"})
+        runOnce(bind, {}, nullptr, false, error);
 }
 
 bool FbConnection::stillThere()
@@ -283,6 +318,7 @@ void FbConnection::rollback(isc_tr_handle& tr)
 
 std::string FbConnection::failure(const ISC_STATUS* status)
 {
+    lastCodes_ = codesOf(status);
     if (connectionGone(status))
         lost_ = true;
     // A lock that was waited for until the other transaction committed, and then found the
@@ -402,6 +438,7 @@ bool FbConnection::run(isc_stmt_handle* stmt, FbSqlda& columns, int statementTyp
 bool FbConnection::runOnce(const std::string& sql, const DbxParams& params, IDbxRowSink* rows,
                            bool readOnly, std::string& error)
 {
+    lastCodes_.clear();
     if (!db_) {
         error = "Database not connected";
         return false;
@@ -540,6 +577,7 @@ bool FbConnection::queryInto(const std::string& sql, const DbxParams& params, ID
 
 std::unique_ptr<IDbxStatement> FbConnection::prepare(const std::string& sql, std::string& error)
 {
+    lastCodes_.clear();
     if (!db_) {
         error = "Database not connected";
         return nullptr;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FbSqlda;
 
@@ -75,10 +76,16 @@ public:
     bool prepareStatement(const std::string& sql, isc_tr_handle& tr, isc_stmt_handle& stmt,
                           FbSqlda& columns, int& statementType, std::string& error);
     void dropStatement(isc_stmt_handle& stmt);
-    // The status vector's text; a connection-gone error marks the connection lost.
+    // The status vector's text; a connection-gone error marks the connection lost. Its codes
+    // are kept for lastErrorCodes.
     std::string failure(const ISC_STATUS* status);
+    std::vector<long> lastErrorCodes() const override { return lastCodes_; }
 
 private:
+    // At connection: a server of version 4 or later asked for its newer types in their
+    // Firebird 3 forms (SET BIND ... TO LEGACY).
+    void askForFirebird3Types();
+
     enum class Immediate { Done, Failed, NotSuitable };
     // Prepares and runs `sql` in one request, without reading rows.
     Immediate runImmediate(const std::string& sql, const DbxParams& params, isc_tr_handle& tr,
@@ -94,6 +101,7 @@ private:
     // loop reading rows looks at (rows already at the client need no server to stop).
     std::atomic<isc_db_handle> cancelTarget_{0};
     std::atomic<bool> cancelled_{false};
+    std::vector<long> lastCodes_;
     bool conflict_ = false;  // the last failure was an update conflict or a deadlock
 
     // Options (see docs/database.md).

@@ -7,13 +7,44 @@
 #include <limits>
 #include <new>
 
+// The types of Firebird 4 and later. A client library of that version describes them when the
+// server sends them (a server that was not asked for their older forms); this program's own
+// ibase.h is Firebird 3's.
+#ifndef SQL_INT128
+#define SQL_INT128 32752
+#endif
+#ifndef SQL_DEC16
+#define SQL_DEC16 32760
+#endif
+#ifndef SQL_DEC34
+#define SQL_DEC34 32762
+#endif
+#ifndef SQL_TIMESTAMP_TZ
+#define SQL_TIMESTAMP_TZ 32754
+#endif
+#ifndef SQL_TIME_TZ
+#define SQL_TIME_TZ 32756
+#endif
+#ifndef SQL_TIMESTAMP_TZ_EX
+#define SQL_TIMESTAMP_TZ_EX 32748
+#endif
+#ifndef SQL_TIME_TZ_EX
+#define SQL_TIME_TZ_EX 32750
+#endif
+
 namespace {
 // ISC dates count days from 1858-11-17; the data layer counts from 1899-12-30.
 constexpr double kDateOffset = 15018.0;
 constexpr double kTimeUnitsPerDay = 86400.0 * ISC_TIME_SECONDS_PRECISION;
 
+// A scaled integer divided by the power of ten gives the double nearest to the decimal value,
+// as the server's own conversion does (10^n is exact in a double up to n = 22); multiplying by
+// 10^-n, which no double holds exactly, misses it for many values (0.35 would come out
+// 0.35000000000000003).
 double scaled(int64_t value, short scale)
 {
+    if (scale < 0)
+        return static_cast<double>(value) / std::pow(10.0, -scale);
     return static_cast<double>(value) * std::pow(10.0, scale);
 }
 
@@ -86,6 +117,36 @@ void FbSqlda::resize(int capacity)
     indicators_.clear();
 }
 
+void FbSqlda::asFirebird3Type(XSQLVAR& var)
+{
+    // The client library converts a column to the type asked for in its place: the newer
+    // types arrive in the forms the data layer reads. A 128-bit integer (NUMERIC(38), a SUM
+    // of a NUMERIC column) and a decimal float become doubles, as the server's own legacy
+    // binding gives them; a time with its zone becomes the time in the session's zone.
+    const short nullable = var.sqltype & 1;
+    switch (var.sqltype & ~1) {
+    case SQL_INT128:
+    case SQL_DEC16:
+    case SQL_DEC34:
+        var.sqltype = static_cast<ISC_SHORT>(SQL_DOUBLE | nullable);
+        var.sqllen = sizeof(double);
+        var.sqlscale = 0;
+        break;
+    case SQL_TIMESTAMP_TZ:
+    case SQL_TIMESTAMP_TZ_EX:
+        var.sqltype = static_cast<ISC_SHORT>(SQL_TIMESTAMP | nullable);
+        var.sqllen = sizeof(ISC_TIMESTAMP);
+        break;
+    case SQL_TIME_TZ:
+    case SQL_TIME_TZ_EX:
+        var.sqltype = static_cast<ISC_SHORT>(SQL_TYPE_TIME | nullable);
+        var.sqllen = sizeof(ISC_TIME);
+        break;
+    default:
+        break;
+    }
+}
+
 void FbSqlda::allocateColumns()
 {
     const int n = count();
@@ -93,6 +154,7 @@ void FbSqlda::allocateColumns()
     indicators_.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         XSQLVAR& var = sqlda_->sqlvar[i];
+        asFirebird3Type(var);
         size_t size = var.sqllen;
         if ((var.sqltype & ~1) == SQL_VARYING)
             size += sizeof(short);

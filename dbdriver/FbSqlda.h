@@ -42,6 +42,10 @@ public:
     bool readRow(DataRow& row, bool trimChar, const BlobReader& blobs, std::string& error);
 
 private:
+    // A column of a type newer than Firebird 3 (INT128, DECFLOAT, the time-zone types) asked
+    // for in its Firebird 3 form.
+    static void asFirebird3Type(XSQLVAR& var);
+
     struct Deleter {
         void operator()(XSQLDA* p) const { ::operator delete(p); }
     };

@@ -63,7 +63,7 @@ void TApplication::handleException(const std::exception_ptr& error) noexcept
         const std::string text = ErrorReport::withHandlerPeriod(info.message);
         logLine(title().toStdString() + ": " + info.className, text);
         // The clerk reads first what happened and what to do, for the failures met often.
-        MessageBox::show(title(), QString::fromUtf8(ClerkMessages::withAdvice(text)), QMessageBox::Critical);
+        MessageBox::show(title(), QString::fromUtf8(ClerkMessages::withAdvice(text, info.serverCodes)), QMessageBox::Critical);
     } catch (...) {
         // The report itself failed (a test handler that throws, no memory): nothing more
         // can be done without letting the exception reach the event loop.
@@ -82,7 +82,7 @@ int TApplication::reportStartupFailure(const std::exception_ptr& error) noexcept
         // The clerk reads first, in Chinese, what happened and what to do; the report itself
         // follows for the administrator. The box bears the program's name when it has one.
         std::string advice
-            = ClerkMessages::beginsInChinese(info.message) ? std::string() : ClerkMessages::advice(info.message);
+            = ClerkMessages::beginsInChinese(info.message) ? std::string() : ClerkMessages::advice(info.message, info.serverCodes);
         if (advice.empty())
             advice = ErrorReport::StartupFailureAdvice;
         MessageBox::show(title_.isEmpty() ? QString::fromLatin1(ErrorReport::StartupFailureCaption) : title_,

@@ -166,7 +166,7 @@ ReportDocument::ItemValue ReportDocument::cellValue(const ReportItem& item, cons
     case FieldType::Integer:
     case FieldType::LargeInt: {
         double number = rows.number(row, binding.column);
-        return {binding.number.format(number), binding.number.showsNegative(number)};
+        return {binding.number.format(number), binding.number.showsNegative(number), true};
     }
     case FieldType::Date:
     case FieldType::DateTime: {
@@ -222,7 +222,7 @@ ReportDocument::ItemValue ReportDocument::value(const ReportItem& item, const Pl
             return {item.scope == AggregateScope::Report ? totals.textTotal : totals.textPerGroup[placed.group]};
         double number = aggregate(item, placed.group);
         const NumberFormat& format = bindings_.at(&item).number;
-        return {format.format(number), format.showsNegative(number)};
+        return {format.format(number), format.showsNegative(number), true};
     }
     case ItemKind::Line:
     case ItemKind::Box:

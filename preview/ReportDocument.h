@@ -45,6 +45,7 @@ public:
     struct ItemValue {
         QString text;
         bool negative = false;
+        bool number = false;  // a formatted number: printed whole, never cut
     };
     // What a text, field or aggregate item shows in a placed band on page pageIndex.
     ItemValue value(const ReportItem& item, const PlacedBand& placed, int pageIndex) const;

@@ -1,14 +1,30 @@
 #include "ReportPainter.h"
 
+#include "CellRoom.h"
 #include "ReportFonts.h"
 
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr double shrinkFloor = 0.6; // a shrunk text keeps at least 60 % of its size
+// Blank kept beside a number, so that it never touches its neighbour's text.
+constexpr double numberGapMm = 1.0;
+
+// A text, field or aggregate item with what it shows, in device units.
+struct Cell {
+    const ReportItem* item = nullptr;
+    QString text;
+    bool negative = false;
+    bool number = false;
+    QRectF box;
+    QFont font;
+    bool narrowed = false;  // gave room to a number
+};
 
 class PagePainter {
 public:
@@ -27,8 +43,16 @@ public:
             // Overflow of a band (a cut title) stays inside it.
             painter_.setClipRect(toDevice(QRectF(0, placed.top, document_.pageSizeMm().width(), placed.height)));
             QPointF origin(left, placed.top);
-            for (const ReportItem& item : placed.band->items)
-                paintItem(item, placed, origin);
+            std::vector<Cell> cells;
+            for (const ReportItem& item : placed.band->items) {
+                if (item.kind == ItemKind::Line || item.kind == ItemKind::Box)
+                    paintShape(item, origin);
+                else if (std::optional<Cell> cell = makeCell(item, placed, origin))
+                    cells.push_back(*cell);
+            }
+            fitNumbers(cells);
+            for (const Cell& cell : cells)
+                paintCell(cell);
             painter_.restore();
         }
     }
@@ -47,7 +71,7 @@ private:
         return pen;
     }
 
-    void paintItem(const ReportItem& item, const PlacedBand& placed, QPointF origin)
+    void paintShape(const ReportItem& item, QPointF origin)
     {
         QRectF rect = item.rect.translated(origin);
         switch (item.kind) {
@@ -66,28 +90,100 @@ private:
         default:
             break;
         }
-        ReportDocument::ItemValue value;
+    }
+
+    std::optional<Cell> makeCell(const ReportItem& item, const PlacedBand& placed, QPointF origin) const
+    {
+        Cell cell;
+        cell.item = &item;
         try {
-            value = document_.value(item, placed, pageIndex_);
+            const ReportDocument::ItemValue value = document_.value(item, placed, pageIndex_);
+            cell.text = value.text;
+            cell.negative = value.negative;
+            cell.number = value.number;
         } catch (const std::exception&) {
             // A value of the wrong kind in a column: mark the cell rather than fail the page.
-            value.text = QStringLiteral("#?");
+            cell.text = QStringLiteral("#?");
         }
-        if (value.text.isEmpty())
-            return;
-        painter_.setPen(value.negative && item.negativeColor.isValid() ? item.negativeColor : item.color);
-        QFont font = ReportFonts::font(item.font);
-        QRectF box = toDevice(rect);
+        if (cell.text.isEmpty())
+            return std::nullopt;
+        cell.font = ReportFonts::font(item.font);
+        cell.box = toDevice(item.rect.translated(origin));
         if (item.wrap) {
             // A grown band gives its wrapped texts the extra height.
-            box.setBottom(std::max(box.bottom(), (placed.top + placed.height) * scale_));
+            cell.box.setBottom(std::max(cell.box.bottom(), (placed.top + placed.height) * scale_));
+        }
+        return cell;
+    }
+
+    // Every number printed whole: a smaller font down to the floor first; what still does not
+    // fit takes room from the text cells on its line (cells whose heights overlap).
+    void fitNumbers(std::vector<Cell>& cells) const
+    {
+        const double gap = numberGapMm * scale_;
+        bool anyWider = false;
+        std::vector<double> needed(cells.size(), 0);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            Cell& cell = cells[i];
+            if (!cell.number || cell.item->wrap)
+                continue;
+            const double pointSize = cell.item->font.pointSize;
+            double advance = QFontMetricsF(cell.font, painter_.device()).horizontalAdvance(cell.text) + gap;
+            if (advance <= cell.box.width())
+                continue;
+            const double size = std::max(pointSize * cell.box.width() / advance, pointSize * shrinkFloor);
+            cell.font.setPointSizeF(size);
+            advance = QFontMetricsF(cell.font, painter_.device()).horizontalAdvance(cell.text) + gap;
+            if (advance > cell.box.width()) {
+                needed[i] = advance;
+                anyWider = true;
+            }
+        }
+        if (!anyWider)
+            return;
+        std::vector<bool> done(cells.size(), false);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (done[i] || needed[i] == 0)
+                continue;
+            // The line of this number: the single-line cells beside it.
+            std::vector<size_t> line;
+            for (size_t j = 0; j < cells.size(); ++j)
+                if (!cells[j].item->wrap && cells[j].box.top() < cells[i].box.bottom()
+                    && cells[j].box.bottom() > cells[i].box.top())
+                    line.push_back(j);
+            std::vector<CellSpan> spans;
+            for (size_t j : line)
+                spans.push_back({cells[j].box.left(), cells[j].box.right(), cells[j].number, needed[j]});
+            makeRoomForNumbers(spans);
+            for (size_t k = 0; k < line.size(); ++k) {
+                Cell& cell = cells[line[k]];
+                cell.narrowed = !cell.number && spans[k].right - spans[k].left < cell.box.width();
+                cell.box.setLeft(spans[k].left);
+                cell.box.setRight(spans[k].right);
+                done[line[k]] = true;
+            }
+        }
+    }
+
+    void paintCell(const Cell& cell)
+    {
+        const ReportItem& item = *cell.item;
+        painter_.setPen(cell.negative && item.negativeColor.isValid() ? item.negativeColor : item.color);
+        QFont font = cell.font;
+        const QRectF box = cell.box;
+        if (item.wrap) {
             painter_.setFont(font);
             painter_.drawText(box, int(item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap,
-                              value.text);
+                              cell.text);
             return;
         }
         painter_.setFont(font);
-        QString text = value.text;
+        QString text = cell.text;
+        if (cell.number) {
+            // Fitted by fitNumbers; never cut.
+            painter_.drawText(box, int(item.alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
+            return;
+        }
         if (item.fit == TextFit::Shrink && box.width() > 0) {
             QFontMetricsF metrics(font, painter_.device());
             double advance = metrics.horizontalAdvance(text);
@@ -95,12 +191,16 @@ private:
                 double size = std::max(item.font.pointSize * box.width() / advance, item.font.pointSize * shrinkFloor);
                 font.setPointSizeF(size);
                 painter_.setFont(font);
-                QFontMetricsF shrunk(font, painter_.device());
-                text = shrunk.elidedText(text, Qt::ElideRight, box.width());
             }
         }
+        if (item.fit == TextFit::Shrink || cell.narrowed) {
+            QFontMetricsF metrics(font, painter_.device());
+            text = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, box.width()));
+            if (text.isEmpty())
+                return;
+        }
         int flags = int(item.alignment) | Qt::TextSingleLine;
-        if (item.fit == TextFit::Shrink)
+        if (item.fit == TextFit::Shrink || cell.narrowed)
             flags |= Qt::TextDontClip; // already fitted; never cut a glyph's edge
         painter_.drawText(box, flags, text);
     }

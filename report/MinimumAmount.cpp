@@ -42,8 +42,13 @@ std::string minimumAmount(const QString& typed)
     const QString text = trimmed(typed.normalized(QString::NormalizationForm_KC));
     if (text.isEmpty())
         return {};
-    if (const std::optional<QString> plain = plainForm(text))
+    if (const std::optional<QString> plain = plainForm(text)) {
+        if (plain->size() > MinimumAmountLongest)
+            throw EConvertError(std::string(MinimumAmountLabel) + "「" + typed.toStdString() + "」太長：去掉千分位後有 "
+                                + std::to_string(plain->size()) + " 個字元，資料庫最多只能比較 "
+                                + std::to_string(MinimumAmountLongest) + " 個字元的金額");
         return plain->toStdString();
+    }
     throw EConvertError(std::string(MinimumAmountLabel) + "「" + typed.toStdString()
                         + "」不是金額。請輸入數字，例如 1000、1,000 或 -250.5");
 }

@@ -11,4 +11,5 @@ struct ReportCriteria {
     QString custFrom;  // first customer code as typed; blank for every customer
     QString custTo;    // last customer code as typed; blank for the first code alone
     QString minimum;   // minimum amount per customer as typed; blank for none
+    QString remark;    // the header's remark as typed; empty for none
 };

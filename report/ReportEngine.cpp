@@ -18,9 +18,14 @@ namespace {
 // The header record: Field0 to Field12 of 50 bytes, Field13 (the remark) of 200.
 constexpr int headerFieldCount = 14;
 constexpr int headerFieldSize = 50;
-constexpr int remarkFieldSize = 200;
+constexpr int remarkFieldSize = ReportRules::RemarkBytes;
 constexpr int titleField = 12;
 constexpr int remarkField = 13;
+
+std::string textOf(const Variant& value)
+{
+    return value.isNull() ? std::string() : value.asString();
+}
 
 }
 
@@ -29,14 +34,17 @@ ReportEngine::ReportEngine(const ReportDataObjects& objects) : objects_(objects)
 void ReportEngine::readCriteria(const ReportCriteria& criteria)
 {
     values_ = ReportValues{};
+    missingProducts_.clear();
     tableMade_ = false;
     shared_ = false;
     started_ = Clock::now();
     resultLines_.emplace();
     values_.DATEFROM = ReportRules::periodDate(criteria.dateFrom);
     values_.DATETO = ReportRules::periodDate(criteria.dateTo);
+    ReportRules::checkPeriodOrder(values_.DATEFROM, values_.DATETO);
     ReportRules::customerRange(criteria.custFrom, criteria.custTo, values_);
     values_.MINAMOUNT = ReportRules::minimumAmount(criteria.minimum);
+    ReportRules::checkRemark(criteria.remark);
 }
 
 void ReportEngine::buildTable()
@@ -127,15 +135,50 @@ void ReportEngine::applyMinimum()
 
 void ReportEngine::runAsOneUnit(const StatementLines& lines)
 {
-    const DataPacket stopped = request(lines, true);
-    if (stopped.rows.empty())
+    const DataPacket answer = request(lines, true);
+    if (answer.rows.empty())
         return;
-    // The message of reading that null, as the row-by-row run gave it.
+    const DataRow& row = answer.rows[0];
+    const auto column = [&](const char* name) -> Variant {
+        const int at = answer.indexOf(name);
+        return at < 0 || at >= static_cast<int>(row.size()) ? Variant() : row[at];
+    };
+    const Variant missing = column(ReportSql::MissingLines);
+    if (!missing.isNull() && missing.asInteger() > 0)
+        tellMissingProducts(missing.asInteger(), textOf(column(ReportSql::MissingCodes)));
+    const Variant readAs = column(ReportSql::NullReadAs);
+    if (readAs.isNull())
+        return;
+    // The message of reading that null, as the row-by-row run gave it, under a line that names
+    // the document to mend.
     const Variant null;
-    if (stopped.rows[0].at(0).asString() == "Double")
-        (void)null.asDouble();
-    else
-        (void)null.asString();
+    try {
+        if (readAs.asString() == "Double")
+            (void)null.asDouble();
+        else
+            (void)null.asString();
+    } catch (Exception& error) {
+        const std::string first = ReportRules::nullValueLine(textOf(column(ReportSql::NullField)),
+                                                            textOf(column(ReportSql::NullDocument)));
+        if (!first.empty())
+            error.setMessage(first + "\n" + error.message());
+        throw;
+    }
+}
+
+void ReportEngine::tellMissingProducts(int64_t lines, const std::string& codes)
+{
+    std::vector<std::string> shown;
+    size_t start = 0;
+    while (start < codes.size()) {
+        size_t end = codes.find('\n', start);
+        if (end == std::string::npos)
+            end = codes.size();
+        shown.push_back(codes.substr(start, end - start));
+        start = end + 1;
+    }
+    missingProducts_ = ReportRules::missingProductsLine(lines, shown);
+    message(missingProducts_);
 }
 
 bool ReportEngine::anythingToReport()

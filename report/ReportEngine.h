@@ -38,7 +38,9 @@ public:
 
     // The values of the run from the criteria, and the time of day the table is named after.
     // A date that is not valid fails with "'%s' is not a valid date", a minimum that is not an
-    // amount with its own message (ReportRules::minimumAmount); nothing has been done then.
+    // amount with its own message (ReportRules::minimumAmount), a period whose first day is
+    // after its last, a customer code or remark the database cannot hold as typed
+    // (ReportRules::customerRange, checkRemark) likewise; nothing has been done then.
     void readCriteria(const ReportCriteria& criteria);
 
     // The report table: the shared working table (ReportSql::SharedTableName) with this
@@ -74,6 +76,11 @@ public:
     // Whether this run works in the shared table rather than a table of its own.
     bool sharedTable() const { return shared_; }
 
+    // The line that tells of the period's sales and return lines left out because their
+    // product is not in the product table (ReportRules::missingProductsLine); empty when none
+    // were. Also given to the observer as a message when the returns are merged.
+    const QString& missingProducts() const { return missingProducts_; }
+
     // The values of the last run (the table name among them).
     const ReportValues& values() const { return values_; }
 
@@ -94,7 +101,9 @@ private:
     DataPacket request(const StatementLines& lines, bool readRows);
     // A step done by the server as one unit, which returns a row only when it met a null where
     // the row-by-row rules read a value: the error that reading gives.
+    // Its row may also count lines left out for their product (tellMissingProducts).
     void runAsOneUnit(const StatementLines& lines);
+    void tellMissingProducts(int64_t lines, const std::string& codes);
 
     void setStatement(TSQLQuery& query, const StatementLines& lines);
     void execute(TSQLQuery& query, const StatementLines& lines);
@@ -115,4 +124,5 @@ private:
     int progress_ = 0;
     bool tableMade_ = false;
     bool shared_ = false;
+    QString missingProducts_;
 };

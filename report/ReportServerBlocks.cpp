@@ -38,8 +38,8 @@ StatementLines makeSharedTable()
     return {
         "EXECUTE BLOCK AS",
         "BEGIN",
-        "  EXECUTE STATEMENT '" + literal(table) + "';",
-        "  EXECUTE STATEMENT '" + literal(index) + "';",
+        "  EXECUTE STATEMENT '" + sqlLiteral(table) + "';",
+        "  EXECUTE STATEMENT '" + sqlLiteral(index) + "';",
         "END",
     };
 }
@@ -64,12 +64,60 @@ std::string textVariable(const std::string& name)
 // undoes its block's changes; leaving the loop alone would keep them).
 const char* const undoAfterNull = "    IF (:NULL_READ_AS IS NOT NULL) THEN UNDO = 1 / 0;";
 
+// The lines of one kind of document (sales or returns) in the period and customer range, as
+// the statements select them, without the product table.
+std::string documentLines(const std::string& master, const std::string& sub, const ReportValues& v)
+{
+    std::string text = "FROM " + master + " A JOIN " + sub + " B ON A.MASTERBILLID = B.MASTERBILLID"
+        " WHERE A.ACC_DATE BETWEEN '" + v.DATEFROM + "' AND '" + v.DATETO + "'";
+    if (!ReportRules::isBlank(v.CUSTFROM))
+        text += " AND A.CUST_ID BETWEEN '" + sqlLiteral(v.CUSTFROM) + "' AND '" + sqlLiteral(v.CUSTTO) + "'";
+    return text;
+}
+
+const char* const noProduct = " AND NOT EXISTS (SELECT 1 FROM PROD_ITEM C WHERE C.PD_ITEMID = B.PD_ITEMID)";
+
+// The lines whose product the product table does not list: the statements' join leaves them
+// out. They are counted, and the first few codes (in code order) kept for the message.
+StatementLines countLinesWithoutProduct(const ReportValues& v)
+{
+    const std::string sales = documentLines("SAL_MASTER", "SAL_SUB", v) + noProduct;
+    const std::string returns = documentLines("SALBK_MASTER", "SALBK_SUB", v) + noProduct;
+    return {
+        "  SELECT COUNT(*) " + sales + " INTO :MISSING_LINES;",
+        "  SELECT COUNT(*) " + returns + " INTO :N;",
+        "  MISSING_LINES = :MISSING_LINES + :N;",
+        "  IF (:MISSING_LINES > 0) THEN",
+        "  BEGIN",
+        "    MISSING_CODES = '';",
+        "    FOR SELECT FIRST " + std::to_string(MissingCodesShown + 1) + " P FROM (",
+        "      SELECT B.PD_ITEMID AS P " + sales,
+        "      UNION SELECT B.PD_ITEMID " + returns + ") M ORDER BY 1 INTO :CODE DO",
+        "      MISSING_CODES = :MISSING_CODES || COALESCE(SUBSTRING(:CODE FROM 1 FOR 60), '') || ASCII_CHAR(10);",
+        "  END",
+    };
+}
+
+// The document (MASTERBILLID) of a return-total row that holds a null: the first line of the
+// period and range with the row's codes and price (the null ones as null).
+StatementLines documentOfNullRow(const ReportValues& v)
+{
+    return {
+        "    SELECT FIRST 1 A.MASTERBILLID " + documentLines("SALBK_MASTER", "SALBK_SUB", v),
+        "      AND A.CUST_ID IS NOT DISTINCT FROM :CUST_ID AND B.PD_ITEMID IS NOT DISTINCT FROM :PROD_ID",
+        "      AND A.CUST_NAME IS NOT DISTINCT FROM :CUST_NAME AND B.U_PRICE IS NOT DISTINCT FROM :U_PRICE",
+        std::string("      ORDER BY A.MASTERBILLID INTO :") + NullDocument + ";",
+    };
+}
+
 }
 
 StatementLines mergeReturns(const ReportValues& v)
 {
     StatementLines lines{
-        std::string("EXECUTE BLOCK RETURNS (") + NullReadAs + " VARCHAR(6)) AS",
+        std::string("EXECUTE BLOCK RETURNS (") + NullReadAs + " VARCHAR(6), " + NullDocument
+            + " VARCHAR(200) CHARACTER SET NONE, " + NullField + " VARCHAR(11), " + MissingLines + " INTEGER, "
+            + MissingCodes + " VARCHAR(2000) CHARACTER SET NONE) AS",
         textVariable("CUST_ID"),
         textVariable("CUST_NAME"),
         textVariable("PROD_ID"),
@@ -82,10 +130,15 @@ StatementLines mergeReturns(const ReportValues& v)
         "DECLARE VARIABLE WHOLE_PROD_NAME BLOB SUB_TYPE TEXT CHARACTER SET NONE;",
         "DECLARE VARIABLE IN_INSERT SMALLINT = 0;",
         "DECLARE VARIABLE UNDO SMALLINT;",
+        "DECLARE VARIABLE N INTEGER;",
+        textVariable("CODE"),
         "BEGIN",
+    };
+    append(lines, countLinesWithoutProduct(v));
+    append(lines, {
         "  BEGIN",
         "    FOR",
-    };
+    });
     append(lines, returnTotals(v));
     append(lines, {
         "    INTO :CUST_ID, :CUST_NAME, :PROD_ID, :PROD_NAME, :U_PRICE, :QTY",
@@ -121,6 +174,15 @@ StatementLines mergeReturns(const ReportValues& v)
         "      END",
         "      IF (:NULL_READ_AS IS NOT NULL) THEN LEAVE;",
         "    END",
+        "    IF (:NULL_READ_AS IS NOT NULL) THEN",
+        "    BEGIN",
+        std::string("      ") + NullField + " = CASE WHEN :CUST_ID IS NULL THEN 'CUST_ID'",
+        "        WHEN :NULL_READ_AS = 'Double' THEN IIF(:U_PRICE IS NULL, 'U_PRICE', 'V_QTY')",
+        "        WHEN :CUST_NAME IS NULL THEN 'CUST_NAME' ELSE 'PD_ITEMNAME' END;",
+    });
+    append(lines, documentOfNullRow(v));
+    append(lines, {
+        "    END",
         undoAfterNull,
         // An insert that failed on a value too long for its column is made once more with the
         // row's texts as blobs: the server's message then gives the value's own length, as it
@@ -144,7 +206,7 @@ StatementLines mergeReturns(const ReportValues& v)
         "  WHEN ANY DO",
         "    IF (:NULL_READ_AS IS NULL) THEN EXCEPTION;",
         "  END",
-        "  IF (:NULL_READ_AS IS NOT NULL) THEN SUSPEND;",
+        "  IF (:NULL_READ_AS IS NOT NULL OR :MISSING_LINES > 0) THEN SUSPEND;",
         "END",
     });
     return lines;
@@ -153,7 +215,8 @@ StatementLines mergeReturns(const ReportValues& v)
 StatementLines removeCustomersUnderMinimum(const ReportValues& v)
 {
     StatementLines lines{
-        std::string("EXECUTE BLOCK RETURNS (") + NullReadAs + " VARCHAR(6)) AS",
+        std::string("EXECUTE BLOCK RETURNS (") + NullReadAs + " VARCHAR(6), " + NullDocument
+            + " VARCHAR(200) CHARACTER SET NONE, " + NullField + " VARCHAR(11)) AS",
         textVariable("CUST_ID"),
         "DECLARE VARIABLE AMT DOUBLE PRECISION;",
         "DECLARE VARIABLE UNDO SMALLINT;",
@@ -169,6 +232,10 @@ StatementLines removeCustomersUnderMinimum(const ReportValues& v)
         "      IF (:CUST_ID IS NULL) THEN",
         "      BEGIN",
         "        NULL_READ_AS = 'String';",
+        std::string("        ") + NullField + " = 'CUST_ID';",
+        "        SELECT FIRST 1 A.MASTERBILLID FROM (SELECT A.MASTERBILLID " + documentLines("SAL_MASTER", "SAL_SUB", v)
+            + " AND A.CUST_ID IS NULL UNION SELECT A.MASTERBILLID " + documentLines("SALBK_MASTER", "SALBK_SUB", v)
+            + " AND A.CUST_ID IS NULL) A ORDER BY 1 INTO :" + NullDocument + ";",
         "        LEAVE;",
         "      END",
     });
@@ -184,6 +251,16 @@ StatementLines removeCustomersUnderMinimum(const ReportValues& v)
         "END",
     });
     return lines;
+}
+
+StatementLines productsNotListed(const ReportValues& v)
+{
+    return {
+        "SELECT P, COUNT(*) FROM (",
+        "  SELECT B.PD_ITEMID AS P " + documentLines("SAL_MASTER", "SAL_SUB", v) + noProduct,
+        "  UNION ALL SELECT B.PD_ITEMID " + documentLines("SALBK_MASTER", "SALBK_SUB", v) + noProduct + ") M",
+        "GROUP BY 1 ORDER BY 1",
+    };
 }
 
 StatementLines anyCustomerLeft(const ReportValues& v)

@@ -38,12 +38,28 @@ StatementLines makeSharedTable();
 // what the value would have been read as ("String" or "Double"). Without such a row it
 // returns nothing. An error of the server (a name too long for its column, a lock time-out)
 // ends the request with the server's message, and the transaction is rolled back.
+//
+// The same request counts the sales and return lines of the period and range whose product
+// PROD_ITEM does not list (the statements' join leaves them out): columns MISSING_LINES and
+// MISSING_CODES (the first MissingCodesShown + 1 distinct codes in code order, each followed
+// by a line feed). When there are any, the block returns its row even without a null.
+// With a null, column NullField names the column that held it (CUST_ID, CUST_NAME,
+// PD_ITEMNAME, U_PRICE or V_QTY) and NullDocument the document (MASTERBILLID) of the row.
 StatementLines mergeReturns(const ReportValues& v);
+inline constexpr int MissingCodesShown = 5;
+inline constexpr const char* NullDocument = "NULL_DOCUMENT";
+inline constexpr const char* NullField = "NULL_FIELD";
+inline constexpr const char* MissingLines = "MISSING_LINES";
+inline constexpr const char* MissingCodes = "MISSING_CODES";
 // The minimum amount as one request, likewise: a block that runs the customers under the
 // minimum (customersUnderMinimum) and deletes each one's rows (deleteCustomer). A null
-// customer code stops it as a null stops the merge.
+// customer code stops it as a null stops the merge; NullDocument then names the first sales
+// or return document of the period with no customer code.
 StatementLines removeCustomersUnderMinimum(const ReportValues& v);
 inline constexpr const char* NullReadAs = "NULL_READ_AS";
+// The product codes of the period's (and range's) sales and return lines that PROD_ITEM does
+// not list, each with its number of lines, in code order (a null code first).
+StatementLines productsNotListed(const ReportValues& v);
 // The final check as a question with one answer: a row when finalCheck has any, none when it
 // has none; the server answers it without sending the customers.
 StatementLines anyCustomerLeft(const ReportValues& v);

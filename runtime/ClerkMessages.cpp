@@ -1,39 +1,43 @@
 #include "ClerkMessages.h"
 
-#include <initializer_list>
+#include "ServerProblems.h"
 
 namespace ClerkMessages {
 
 namespace {
 
-struct Rule {
-    std::initializer_list<const char*> anyOf;
-    const char* advice;
-};
-
-// The first rule with a phrase found in the message gives the line. The more telling cause
-// comes first: a work directory that cannot be made because the disk is full is a full disk.
-const Rule rules[] = {
-    {{"No space left on device", "Disk quota exceeded"},
-     "磁碟空間已滿：請清出磁碟空間後再試一次，或請系統管理員協助。"},
-    {{"Cannot create the work directory"},
-     "無法建立報表的工作目錄：請系統管理員檢查您個人資料夾的權限。"},
-    {{"Unable to complete network request to host"},
-     "無法連線到資料庫伺服器：請檢查網路連線，或請系統管理員確認伺服器已開啟。"},
-    {{"Error reading data from the connection", "Error writing data to the connection",
-      "connection lost to database", "connection shutdown"},
-     "與資料庫伺服器的連線中斷了：請檢查網路後再試一次；若仍然不行，請洽系統管理員。"},
-    {{"Your user name and password are not defined"},
-     "資料庫的使用者名稱或密碼不正確：請洽系統管理員。"},
-    {{"lock time-out on wait transaction", "deadlock"},
-     "資料正由其他使用者使用中，等候逾時：請稍後再試；若一直發生，請洽系統管理員。"},
-    {{"Permission denied"},
-     "沒有存取檔案的權限：請洽系統管理員。"},
-    {{"is not a valid date"},
-     "日期不正確：請輸入日曆上有的日期（年/月/日），或按 F4 從月曆選取。"},
-    {{"Error while trying to open file"},
-     "無法開啟資料庫檔案：請系統管理員檢查連線設定。"},
-};
+const char* adviceFor(ServerProblem problem)
+{
+    switch (problem) {
+    case ServerProblem::DiskFull:
+        return "磁碟空間已滿：請清出磁碟空間後再試一次，或請系統管理員協助。";
+    case ServerProblem::WorkDirectory:
+        return "無法建立報表的工作目錄：請系統管理員檢查您個人資料夾的權限。";
+    case ServerProblem::Unreachable:
+        return "無法連線到資料庫伺服器：請檢查網路連線，或請系統管理員確認伺服器已開啟。";
+    case ServerProblem::ConnectionLost:
+        return "與資料庫伺服器的連線中斷了：請檢查網路後再試一次；若仍然不行，請洽系統管理員。";
+    case ServerProblem::Login:
+        return "資料庫的使用者名稱或密碼不正確：請洽系統管理員。";
+    case ServerProblem::LockTimeOut:
+        return "資料正由其他使用者使用中，等候逾時：請稍後再試；若一直發生，請洽系統管理員。";
+    case ServerProblem::FileDenied:
+        return "沒有存取檔案的權限：請洽系統管理員。";
+    case ServerProblem::FileMissing:
+    case ServerProblem::FileUnopened:
+        return "無法開啟資料庫檔案：請系統管理員檢查連線設定。";
+    case ServerProblem::WireEncryptionRequired:
+    case ServerProblem::WireEncryptionIncompatible:
+        return "資料庫伺服器與本機的連線加密設定不合，無法連線：請洽系統管理員（cust_prod-admin check 會說明要改哪裡）。";
+    case ServerProblem::None:
+    case ServerProblem::NoSelect:
+    case ServerProblem::TableUnknown:
+    case ServerProblem::ColumnUnknown:
+    case ServerProblem::NoPrivilege:
+        break;
+    }
+    return nullptr;
+}
 
 // The first code point of UTF-8 text; 0 for empty or malformed text.
 char32_t firstCodePoint(const std::string& text)
@@ -67,20 +71,21 @@ bool beginsInChinese(const std::string& message)
         || (c >= 0x20000 && c <= 0x3FFFF);   // the supplementary ideographs
 }
 
-std::string advice(const std::string& message)
+std::string advice(const std::string& message, const std::vector<long>& serverCodes)
 {
-    for (const Rule& rule : rules)
-        for (const char* phrase : rule.anyOf)
-            if (message.find(phrase) != std::string::npos)
-                return rule.advice;
+    if (const char* line = adviceFor(classifyFailure(serverCodes, message)))
+        return line;
+    // Not the server's: the program's own date message.
+    if (message.find("is not a valid date") != std::string::npos)
+        return "日期不正確：請輸入日曆上有的日期（年/月/日），或按 F4 從月曆選取。";
     return {};
 }
 
-std::string withAdvice(const std::string& message)
+std::string withAdvice(const std::string& message, const std::vector<long>& serverCodes)
 {
     if (beginsInChinese(message))
         return message;
-    const std::string line = advice(message);
+    const std::string line = advice(message, serverCodes);
     return line.empty() ? message : line + "\n" + message;
 }
 

@@ -10,20 +10,24 @@
 // front end that reports a failure: the window's error boxes, the start-up failure box, the
 // command-line tools.
 //
-//     std::cerr << ClerkMessages::withAdvice(error.message()) << '\n';
+//     std::cerr << ClerkMessages::withAdvice(error.message(), serverCodesOf(error)) << '\n';
+//
+// Which failure a message tells of is ServerProblems' classification: by the server's codes,
+// and by the words only for the system's and the program's own messages.
 
 #include <string>
+#include <vector>
 
 namespace ClerkMessages {
 
 // The Traditional Chinese line for a message of one of the common failures, without a line
 // break; empty when the message is none of them.
-std::string advice(const std::string& message);
+std::string advice(const std::string& message, const std::vector<long>& serverCodes = {});
 
 // advice(message) + "\n" + message. The message is returned unchanged when no line fits, and
 // when its first line is already Chinese (a message written for the clerk, or one that went
 // through here before).
-std::string withAdvice(const std::string& message);
+std::string withAdvice(const std::string& message, const std::vector<long>& serverCodes = {});
 
 // True when the message's first character is a CJK character or CJK punctuation (the
 // message already speaks to the clerk).

@@ -105,6 +105,9 @@ public:
     // dropped), and so does the connection's next call when nothing was running. False when
     // there is no attachment to ask about.
     virtual bool cancelOperation() = 0;
+    // The server's error codes behind the last `error` this connection gave (see
+    // EServerError); empty when it gave none or had no codes to give.
+    virtual std::vector<long> lastErrorCodes() const { return {}; }
 };
 
 class IDbxDriver {

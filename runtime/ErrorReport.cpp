@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "ServerError.h"
 
 #include "Exception.h"
 
@@ -46,13 +47,13 @@ ErrorInfo describe(const std::exception_ptr& error) noexcept
         try {
             std::rethrow_exception(error);
         } catch (const EAbort& e) {
-            info = {e.className(), e.message(), e.address(), true};
+            info = {e.className(), e.message(), e.address(), true, {}};
         } catch (const Exception& e) {
-            info = {e.className(), e.message(), e.address(), false};
+            info = {e.className(), e.message(), e.address(), false, serverCodesOf(e)};
         } catch (const std::exception& e) {
-            info = {demangle(typeid(e).name()), e.what(), nullptr, false};
+            info = {demangle(typeid(e).name()), e.what(), nullptr, false, {}};
         } catch (...) {
-            info = {"Exception", "Unknown exception", nullptr, false};
+            info = {"Exception", "Unknown exception", nullptr, false, {}};
         }
     } catch (...) {
         // Building the description itself failed (no memory): report what we can.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace ErrorReport {
 
@@ -13,6 +14,7 @@ struct ErrorInfo {
     std::string message;     // UTF-8
     const void* address = nullptr;  // where it was raised, when known
     bool silent = false;     // the silent abort (EAbort and its descendants)
+    std::vector<long> serverCodes;  // serverCodesOf (EServerError)
 };
 
 // Describes the exception held by `error`; never throws.

@@ -1,4 +1,5 @@
 #include "SQLConnection.h"
+#include "ServerError.h"
 
 #include "DbxConfig.h"
 #include "DriverClients.h"
@@ -41,6 +42,12 @@ std::string databasePath(const std::string& database)
     if (database.find(':') != std::string::npos || database.front() == '/')
         return database;
     return ExeDir::file(database);
+}
+
+// The driver's message with the server's codes behind it.
+[[noreturn]] void throwServerError(const std::string& message, const IDbxConnection& connection)
+{
+    throw EServerError(message, connection.lastErrorCodes());
 }
 
 [[noreturn]] void databaseError(const std::string& message)
@@ -246,7 +253,7 @@ void TSQLConnection::attach(IDbxConnection& connection)
     std::string error;
     if (!connection.connect(databasePath(trimmed(params_.value("Database"))), params_.value("User_Name"),
                             params_.value("Password"), error))
-        throw ESQLError(error);
+        throwServerError(error, connection);
     connection.setOption("BlobSize", params_.contains("BlobSize") ? params_.value("BlobSize") : "-1");
 }
 
@@ -285,7 +292,7 @@ void TSQLConnection::execute(const std::string& sql, const DbxParams& params)
     std::string error;
     callDriver([&] {
         if (!driverConnection().execute(sql, params, nullptr, error))
-            throw ESQLError(error);
+            throwServerError(error, *connection_);
     });
 }
 
@@ -295,7 +302,7 @@ DataPacket TSQLConnection::query(const std::string& sql, const DbxParams& params
     DataPacket rows;
     callDriver([&] {
         if (!driverConnection().query(sql, params, rows, error))
-            throw ESQLError(error);
+            throwServerError(error, *connection_);
     });
     return rows;
 }
@@ -352,11 +359,15 @@ void TSQLConnection::queryInto(const std::string& sql, const DbxParams& params,
 {
     std::string error;
     CallbackSink sink(begin, row);
-    bool done = false;
-    callDriver([&] { done = driverConnection().queryInto(sql, params, sink, error); });
+    // Thrown inside the call, so that a statement the run cancelled ends as a cancel: what the
+    // caller's functions threw first, else the server's message.
+    callDriver([&] {
+        if (!driverConnection().queryInto(sql, params, sink, error)) {
+            sink.rethrow();
+            throwServerError(error, *connection_);
+        }
+    });
     sink.rethrow();
-    if (!done)
-        throw ESQLError(error);
 }
 
 std::unique_ptr<IDbxStatement> TSQLConnection::prepare(const std::string& sql)
@@ -364,6 +375,6 @@ std::unique_ptr<IDbxStatement> TSQLConnection::prepare(const std::string& sql)
     std::string error;
     auto statement = driverConnection().prepare(sql, error);
     if (!statement)
-        throw ESQLError(error);
+        throwServerError(error, *connection_);
     return statement;
 }

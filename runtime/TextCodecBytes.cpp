@@ -55,9 +55,72 @@ bool isAscii(std::string_view bytes)
     return true;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size())
+            return false;
+        const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+        if (second < low || second > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 }
 
 namespace TextCodec {
+
+std::string messageToUtf8(std::string_view bytes)
+{
+    if (isAscii(bytes))
+        return std::string(bytes);
+    // Pieces end at bytes below 0x40: no Big5 character holds one (trail bytes start at 0x40),
+    // so a quoted Big5 value and a UTF-8 path segment never share a piece.
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x40)
+            ++end;
+        const std::string_view piece = bytes.substr(start, end - start);
+        out += isUtf8(piece) ? std::string(piece) : cp950ToUtf8(piece);
+        if (end < bytes.size())
+            out += bytes[end++];
+        start = end;
+    }
+    return out;
+}
 
 std::string cp950ToUtf8(std::string_view bytes)
 {

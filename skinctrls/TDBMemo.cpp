@@ -12,8 +12,14 @@ TDBMemo::TDBMemo(QWidget* parent, TComponent* owner) : QPlainTextEdit(parent), T
     FDataLink.onDataChange = [this] { loadFromField(); };
     FDataLink.onActiveChange = [this] { loadFromField(); };
     FDataLink.onUpdateData = [this] {
-        if (TField* field = FDataLink.field())
-            field->setAsString(TextCodec::toCp950(toPlainText()));
+        if (TField* field = FDataLink.field()) {
+            // The field tells of its change while it is set: the memo keeps its text then.
+            FWrittenText = toPlainText();
+            FWriting = true;
+            field->setAsString(TextCodec::toCp950(FWrittenText));
+            FWriting = false;
+            FWrittenValue = field->asString();
+        }
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FLoading)
@@ -65,6 +71,13 @@ void TDBMemo::loadFromField()
         return;
     FLoading = true;
     TField* field = FDataLink.field();
+    // The field holding what this memo wrote into it keeps the memo's text as typed: its Big5
+    // form may have lost characters or been cut to the field's size, and the text's owner
+    // checks the typed text (the report refuses a remark that does not fit).
+    if (field && (FWriting || field->asString() == FWrittenValue) && toPlainText() == FWrittenText) {
+        FLoading = false;
+        return;
+    }
     const QString text = field ? TextCodec::fromCp950(field->asString()) : QString();
     if (text != toPlainText())
         setPlainText(text);

@@ -41,5 +41,9 @@ private:
     bool FReadOnly = false;
     bool FLoading = false;
     bool FStartingEdit = false;
+    // The text last written into the field, and the field's value that made.
+    QString FWrittenText;
+    std::string FWrittenValue;
+    bool FWriting = false;
     QString FImeName;
 };

@@ -9,6 +9,7 @@
 #include "TbsSkinPopupMonthCalendar.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -86,17 +87,74 @@ void TbsSkinDateEdit::textChanged()
         // whole date to another typed over it (2025/12/31 to 2025/01/01 passes 2025/02/31):
         // it is not applied either, without a word. Leaving the edit or OK tells the clerk.
         QDate date;
-        if (isValidDateText(text, fs) && fs.tryStrToDate(text, date))
+        if (textMayBeDate(text, fs) && fs.tryStrToDate(text, date))
             FCalendar->setDate(toDateTimeValue(date));
         if (FCalendar->Date() != before)
             fireNotify(OnDateChange, this);
     });
 }
 
+bool TbsSkinDateEdit::textMayBeDate(const QString& text, const FormatSettings& fs)
+{
+    // A digit erased leaves its place blank: no date until the clerk types it again.
+    if (text.contains(ErasedDigit))
+        return false;
+    try {
+        return isValidDateText(text, fs);
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 bool TbsSkinDateEdit::textIsDate() const
 {
     QDate date;
-    return FormatSettings::instance().tryStrToDate(Text(), date);
+    const FormatSettings& fs = FormatSettings::instance();
+    return !Text().contains(ErasedDigit) && fs.tryStrToDate(Text(), date);
+}
+
+int TbsSkinDateEdit::dateTextLength()
+{
+    return int(FormatSettings::instance().dateToStr(QDate(2000, 12, 31)).size());
+}
+
+void TbsSkinDateEdit::eraseDigits(bool backward)
+{
+    QString text = FEdit->text();
+    const QChar separator = FormatSettings::instance().dateSeparator;
+    int from = 0, to = 0;
+    if (FEdit->hasSelectedText()) {
+        from = FEdit->selectionStart();
+        to = from + int(FEdit->selectedText().size());
+    } else if (backward) {
+        int i = FEdit->cursorPosition() - 1;
+        while (i >= 0 && text.at(i) == separator)
+            --i;
+        from = i;
+        to = i + 1;
+    } else {
+        int i = FEdit->cursorPosition();
+        while (i < text.size() && text.at(i) == separator)
+            ++i;
+        from = i;
+        to = i + 1;
+    }
+    if (from < 0 || from >= text.size()) {
+        SystemBeep();
+        return;
+    }
+    to = std::min(to, int(text.size()));
+    // The separators stay where they are, so that the digits typed next land in their places;
+    // what was typed past the end of a date goes.
+    const int length = dateTextLength();
+    for (int i = to - 1; i >= from; --i) {
+        if (i >= length)
+            text.remove(i, 1);
+        else if (text.at(i) != separator)
+            text[i] = ErasedDigit;
+    }
+    FEdit->setText(text);
+    FEdit->setCursorPosition(from);
 }
 
 void TbsSkinDateEdit::CheckValidDate()
@@ -128,19 +186,25 @@ bool TbsSkinDateEdit::nativeKeyPress(QKeyEvent* event)
         FEdit->selectAll();
         return true;
     }
-    if (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)
-        || event->matches(QKeySequence::Delete))
+    // Backspace and Delete blank the digits they erase (the edit keeps the date's shape).
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        eraseDigits(event->key() == Qt::Key_Backspace);
+        return true;
+    }
+    if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
         return true;
     if (TbsSkinCustomEdit::nativeKeyPress(event))
         return true;
     const QString text = event->text();
     const bool isCharacter = !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;  // with Ctrl or Alt: nothing
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         SystemBeep();
         // Enter still goes on to the form (the default button).
-        if (event->key() != Qt::Key_Backspace)
-            event->ignore();
-        return event->key() == Qt::Key_Backspace;
+        event->ignore();
+        return false;
     }
     if (!isCharacter)
         return false;
@@ -157,8 +221,14 @@ bool TbsSkinDateEdit::nativeKeyPress(QKeyEvent* event)
     if (pos < current.size() && current.at(pos) == FormatSettings::instance().dateSeparator)
         ++pos;
     FEdit->setCursorPosition(pos);
-    if (pos < current.size())
+    if (pos < current.size()) {
         FEdit->setSelection(pos, 1);
+    } else if (FEdit->maxLength() <= current.size()) {
+        // Digits typed past the end of a date are kept, not dropped: the text is then no date
+        // and OK says so, where dropping them would leave a date the clerk never typed (a
+        // whole date typed from the middle of another one).
+        FEdit->setMaxLength(int(current.size()) + 1);
+    }
     return false;
 }
 

@@ -60,6 +60,15 @@ protected:
 
 private:
     void setTextFromCalendar();
+    // Backspace (backward) or Delete: the digits of the selection, else the one digit before
+    // (after) the caret beyond any separator, become ErasedDigit; characters typed past the
+    // end of a date are removed.
+    void eraseDigits(bool backward);
+    // Whether the text, as typed so far, may name a date that is then applied.
+    static bool textMayBeDate(const QString& text, const class FormatSettings& fs);
+    // The length of a date's text in the short date format.
+    static int dateTextLength();
+    static constexpr QChar ErasedDigit = u'_';
     void closeOnOutsideClick(bool on);
     // The application-wide filter is in while the calendar is open or a report is due.
     void updateApplicationFilter();

@@ -93,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
               [](AdminToolDir& d) { d.owner().execute("DROP TABLE SALBK_SUB", {}); },
               {"[通過] 資料表 SALBK_MASTER", "[失敗] 資料表 SALBK_SUB：資料庫中沒有這個資料表", "Table unknown",
                "[通過] 資料表 CUSTOMER", "[通過] 報表暫存表"}},
+        Fault{"LinesWithoutAProduct",
+              [](AdminToolDir& d) {
+                  d.owner().execute("INSERT INTO SAL_MASTER VALUES ('X1', 'A001', 'A', CURRENT_DATE - 3)", {});
+                  d.owner().execute("INSERT INTO SAL_SUB VALUES ('X1', 'P98', 1, 2)", {});
+                  d.owner().execute("INSERT INTO SAL_SUB VALUES ('X1', 'P99', 1, 2)", {});
+                  d.owner().execute("INSERT INTO SALBK_MASTER VALUES ('X2', 'A001', 'A', CURRENT_DATE)", {});
+                  d.owner().execute("INSERT INTO SALBK_SUB VALUES ('X2', 'P99', 1, 1)", {});
+                  // Older than 30 days: not listed.
+                  d.owner().execute("INSERT INTO SAL_MASTER VALUES ('X3', 'A001', 'A', CURRENT_DATE - 31)", {});
+                  d.owner().execute("INSERT INTO SAL_SUB VALUES ('X3', 'P97', 1, 2)", {});
+              },
+              {"[失敗] 商品資料：最近 30 天", "有 3 筆明細的商品編號不在商品資料中，報表不會列入：P98（1 筆）、P99（2 筆）\n",
+               "PROD_ITEM", "[通過] 報表暫存表"}},
         Fault{"MissingColumn",
               [](AdminToolDir& d) { d.owner().execute("ALTER TABLE PROD_ITEM DROP PD_ITEMNAME", {}); },
               {"[失敗] 資料表 PROD_ITEM：缺少報表讀取的欄位", "Column unknown"}},

@@ -18,6 +18,8 @@
 #include "WindowInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,4 +132,43 @@ TEST_F(OkButton, TheSecondDateEditIsCheckedToo)
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[1].section(QLatin1Char('\n'), 1), QStringLiteral("'2025/02/30' is not a valid date."));
     EXPECT_TRUE(untouchedByARun());
+}
+
+// A period whose first day is after its last is no empty period: OK says so and nothing of a
+// run happens.
+TEST_F(OkButton, ReversedDatesAreRefused)
+{
+    window_->bsSkinDateEdit1->setFocus();
+    QApplication::processEvents();
+    WindowInput::keyClicks("20251201");
+    window_->bsSkinDateEdit2->setFocus();
+    QApplication::processEvents();
+    WindowInput::keyClicks("20251130");
+    WindowInput::click(window_->bsSkinButton1);
+    QTest::qWait(50);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("查詢期間的起日 2025/12/01 在迄日 2025/11/30 之後")))
+        << messages_[0].toStdString();
+    EXPECT_TRUE(untouchedByARun());
+}
+
+// A remark with characters the header's code page has no code for is refused at OK, and the
+// memo keeps what the clerk typed (it is not replaced by its stored form with "?").
+TEST_F(OkButton, ARemarkTheHeaderCannotHoldIsRefusedAndKeptAsTyped)
+{
+    WindowInput::click(window_->DBMemo1);
+    // Characters an input method commits arrive as key events with their text.
+    QWindow* top = window_->windowHandle();
+    for (const QChar c : QStringLiteral("简体们")) {
+        QCoreApplication::postEvent(top, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(top, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c)));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(window_->DBMemo1->toPlainText(), QStringLiteral("简体们"));
+    WindowInput::click(window_->bsSkinButton1);
+    QTest::qWait(50);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("備註中有 Big5 無法儲存的字：简、们。"))) << messages_[0].toStdString();
+    EXPECT_TRUE(untouchedByARun());
+    EXPECT_EQ(window_->DBMemo1->toPlainText(), QStringLiteral("简体们"));
 }

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -184,9 +185,9 @@ Built builtByTheEngine(TSQLConnection& db, const ReportCriteria& criteria)
 
 // Wider than the report table's columns, as a shop's own database may have them, so that a
 // name or code can be longer than the report table holds.
-void createWidePosTables(TSQLConnection& db)
+void createWidePosTables(TSQLConnection& db, const std::string& numberType = "DOUBLE PRECISION")
 {
-    for (const char* sql : {
+    for (std::string sql : {
              "CREATE TABLE PROD_ITEM (PD_ITEMID VARCHAR(20) NOT NULL PRIMARY KEY, PD_ITEMNAME VARCHAR(80))",
              "CREATE TABLE SAL_MASTER (MASTERBILLID VARCHAR(15) NOT NULL PRIMARY KEY, CUST_ID VARCHAR(20), "
              "CUST_NAME VARCHAR(80), ACC_DATE DATE)",
@@ -196,8 +197,11 @@ void createWidePosTables(TSQLConnection& db)
              "CUST_NAME VARCHAR(80), ACC_DATE DATE)",
              "CREATE TABLE SALBK_SUB (MASTERBILLID VARCHAR(15) NOT NULL, PD_ITEMID VARCHAR(20), "
              "U_PRICE DOUBLE PRECISION, V_QTY DOUBLE PRECISION)",
-         })
+         }) {
+        for (size_t at = 0; (at = sql.find("DOUBLE PRECISION", at)) != std::string::npos; at += numberType.size())
+            sql.replace(at, 16, numberType);
         db.execute(sql, {});
+    }
 }
 
 using Text = std::optional<std::string>;
@@ -361,11 +365,12 @@ protected:
         env_ = std::make_unique<DbTestEnvironment>();
     }
 
-    TSQLConnection& newShop(const std::string& name, const Shop& shop, const std::string& settings = {})
+    TSQLConnection& newShop(const std::string& name, const Shop& shop, const std::string& settings = {},
+                            const std::string& numberType = "DOUBLE PRECISION")
     {
         db_.reset();
         db_ = env_->connect(env_->createDatabase(GetParam(), name), GetParam(), settings);
-        createWidePosTables(*db_);
+        createWidePosTables(*db_, numberType);
         insertShop(*db_, shop);
         return *db_;
     }
@@ -381,7 +386,16 @@ protected:
             EXPECT_NE(expected.error.find(*expectedError), std::string::npos) << expected.error;
         }
         const Built actual = builtByTheEngine(*db_, criteria);
-        EXPECT_EQ(actual.error, withoutParameterLines(expected.error));
+        // A null is told with a first line that names the document to mend, the rules'
+        // message below it.
+        std::string actualError = actual.error;
+        if (expected.error.find("(Null)") != std::string::npos) {
+            const size_t lineEnd = actualError.find('\n');
+            EXPECT_EQ(actualError.rfind("單據 ", 0), 0u) << actualError;
+            if (lineEnd != std::string::npos)
+                actualError.erase(0, lineEnd + 1);
+        }
+        EXPECT_EQ(actualError, withoutParameterLines(expected.error));
         EXPECT_EQ(differences(actual.rows, expected.rows), "");
         builtRows_ += expected.rows.size();
     }
@@ -413,6 +427,26 @@ TEST_P(ReportMergeTest, SeededShopsGiveTheTableOfTheRowByRowRules)
             expectTheSameTable(c, s.nulls ? std::nullopt : std::optional<std::string>(""));
         }
         EXPECT_GT(builtRows_, s.nulls ? 0u : 1000u) << "the fixture gives a report worth comparing";
+    }
+}
+
+// Shops whose price and quantity columns are scaled numbers: what the desk reads from them
+// (the row-by-row rules' values) is the server's own double.
+TEST_P(ReportMergeTest, ShopsWithNumericColumnsGiveTheTableOfTheRowByRowRules)
+{
+    const ReportCriteria criteria[] = {
+        {"2024/01/01", "2024/12/31", "", "", ""},
+        {"2024/02/01", "2024/11/30", "C010", QStringLiteral("許99"), "150.5"},
+    };
+    for (const char* type : {"NUMERIC(15,2)", "NUMERIC(18,4)"}) {
+        SCOPED_TRACE(type);
+        newShop(std::string("numeric") + (type[9] == '5' ? "2" : "4") + ".fdb", randomShop(5, false), {}, type);
+        builtRows_ = 0;
+        for (const ReportCriteria& c : criteria) {
+            SCOPED_TRACE((c.dateFrom + " " + c.dateTo + " [" + c.custFrom + "," + c.custTo + "] " + c.minimum).toStdString());
+            expectTheSameTable(c);
+        }
+        EXPECT_GT(builtRows_, 1000u) << "the fixture gives a report worth comparing";
     }
 }
 
@@ -617,6 +651,67 @@ TEST_P(ReportMergeTest, LockTimeOutInsideTheMergeGivesTheLockMessageAndLeavesThe
     EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos) << message;
     EXPECT_EQ(message, rowByRow);
     EXPECT_EQ(differences(storedRows(*db_, engine.values().TMPTABLE), hold.before), "");
+}
+
+// Lines whose product the product table does not list drop out of the report, as the
+// statements' join has them; the run counts them, sales and returns of the period and range,
+// and names the first codes. A null customer code names its document.
+TEST_P(ReportMergeTest, LinesWithoutAProductAreCountedAndNullsNameTheirDocument)
+{
+    Shop shop;
+    shop.products = {{"P1", "Pen"}};
+    shop.documents = {
+        sale("C1", "Ann", {{"P1", 1.0, 5}, {"P99", 2.0, 1}, {"P98", 2.0, 1}}),
+        sale("C2", "Bob", {{"P98", 1.0, 1}, {"P97", 1.0, 1}, {"P96", 1.0, 1}, {"P95", 1.0, 1}, {"P94", 1.0, 1}}),
+        giveBack("C1", "Ann", {{"P93", 1.0, 1}}),
+        sale("C3", "Cy", {{"P90", 1.0, 1}}),       // another day: not counted
+        giveBack(std::nullopt, "Dee", {{"P1", 1.0, 1}}),  // another day: a return with no customer
+    };
+    for (Document& document : shop.documents)
+        document.date = QDate(2024, 5, 1);
+    shop.documents[3].date = QDate(2024, 6, 1);
+    shop.documents[4].date = QDate(2024, 7, 1);
+    newShop("missing.fdb", shop);
+
+    struct Case {
+        ReportCriteria criteria;
+        QString told;
+    };
+    const Case cases[] = {
+        {{"2024/05/01", "2024/05/31", "", "", ""},
+         QStringLiteral("8 筆明細的商品編號不在商品資料中，未列入報表：P93、P94、P95、P96、P97 …")},
+        {{"2024/05/01", "2024/05/31", "C1", "C1", ""}, QStringLiteral("3 筆明細的商品編號不在商品資料中，未列入報表：P93、P98、P99")},
+        {{"2024/06/01", "2024/06/30", "", "", ""}, QStringLiteral("1 筆明細的商品編號不在商品資料中，未列入報表：P90")},
+        {{"2024/05/02", "2024/05/31", "", "", ""}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        ReportDataModule module(*db_);
+        ReportEngine engine(module.objects());
+        std::vector<QString> memo;
+        struct Memo : ReportRunObserver {
+            std::vector<QString>* lines = nullptr;
+            void messageAdded(const QString& line) override { lines->push_back(line); }
+        } observer;
+        observer.lines = &memo;
+        engine.setObserver(&observer);
+        engine.readCriteria(c.criteria);
+        engine.buildTable();
+        EXPECT_EQ(engine.missingProducts(), c.told);
+        EXPECT_EQ(std::count(memo.begin(), memo.end(), c.told), c.told.isEmpty() ? 0 : 1);
+        engine.dropTable();
+    }
+
+    ReportDataModule module(*db_);
+    ReportEngine engine(module.objects());
+    engine.readCriteria({"2024/07/01", "2024/07/01", "", "", ""});
+    try {
+        engine.buildTable();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.message(), "單據 R5 的客戶代號是空的（空值）：請在該單據補上客戶代號後再查詢。\n"
+                                   "Could not convert variant of type (Null) into type (String)");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportMergeTest, ::testing::Values(Engine::Embedded, Engine::Server),

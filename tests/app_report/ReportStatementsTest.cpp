@@ -75,6 +75,55 @@ TEST(ReportRules, PeriodDates)
     }
 }
 
+TEST(ReportRules, PeriodWhoseFirstDayIsAfterItsLastIsRefused)
+{
+    EXPECT_NO_THROW(ReportRules::checkPeriodOrder("2024/12/13", "2024/12/13"));
+    EXPECT_NO_THROW(ReportRules::checkPeriodOrder("2023/12/31", "2024/01/01"));
+    try {
+        ReportRules::checkPeriodOrder("2024/02/01", "2024/01/31");
+        ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), "查詢期間的起日 2024/02/01 在迄日 2024/01/31 之後：請把起日改成不晚於迄日的日期。");
+    }
+}
+
+// What the database cannot hold as typed is refused with what is wrong, never cut or changed.
+TEST(ReportRules, RemarksAndCustomerCodesTheDatabaseCannotHoldAreRefused)
+{
+    const QString big5Full = QString(100, QChar(u'許'));  // 200 bytes: fits exactly
+    const QString twoOver = QString(100, QChar(u'許')) + QStringLiteral("ab");
+    struct Case {
+        QString remark;
+        QString cust1;
+        const char* message;  // null: taken
+    };
+    const Case cases[] = {
+        {big5Full, QStringLiteral("A001"), nullptr},
+        {QString(200, u'x'), QStringLiteral("許功蓋"), nullptr},
+        {QStringLiteral("月底前核對～"), QString(), nullptr},
+        {twoOver, QString(), "備註太長：共 202 個位元組，比報表表頭可存的 200 個位元組多了 2 個（中文字每字 2 個位元組）。請刪減後再按確定。"},
+        {QString(201, u'x'), QString(), "備註太長：共 201 個位元組，比報表表頭可存的 200 個位元組多了 1 個（中文字每字 2 個位元組）。請刪減後再按確定。"},
+        {QStringLiteral("简体们简"), QString(), "備註中有 Big5 無法儲存的字：简、们。請改用繁體字或其他寫法，報表不會替您更改備註。"},
+        {QStringLiteral("ok 😀"), QString(), "備註中有 Big5 無法儲存的字：😀。請改用繁體字或其他寫法，報表不會替您更改備註。"},
+        {QString(), QStringLiteral("A简"), "客戶代號「A简」中有 Big5 無法儲存的字：简。資料庫裡不會有這樣的代號，請改正後再查詢。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remark.left(20).toStdString() + "|" + c.cust1.toStdString());
+        try {
+            ReportRules::checkRemark(c.remark);
+            ReportValues v;
+            ReportRules::customerRange(c.cust1, QString(), v);
+            EXPECT_EQ(c.message, nullptr) << "accepted";
+        } catch (const EConvertError& e) {
+            ASSERT_NE(c.message, nullptr) << e.message();
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    // The last code is checked as the first.
+    ReportValues v;
+    EXPECT_THROW(ReportRules::customerRange(QStringLiteral("A001"), QStringLiteral("们"), v), EConvertError);
+}
+
 TEST(ReportRules, PeriodTextUsesTheFullWidthTilde)
 {
     const std::string text = ReportRules::periodText(periodOnly());

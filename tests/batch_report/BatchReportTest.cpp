@@ -57,6 +57,8 @@ Fixture shop()
         document(false, "S5", "A001", big5("甲公司"), QDate(2023, 12, 31), {{"P01", 5.0, 100}}),
         document(true, "R1", "A001", big5("甲公司"), d.addDays(120), {{"P01", 5.0, 3}}),
         document(true, "R2", "B001", big5("乙"), d.addDays(121), {{"P02", 2.5, 1}}),
+        // A product the product table does not list.
+        document(false, "S6", "D001", big5("丁"), QDate(2022, 5, 1), {{"P01", 5.0, 1}, {"P99", 1.0, 2}}),
     };
     return f;
 }
@@ -312,6 +314,7 @@ TEST_P(BatchReportEmbeddedTest, ExitStatusesAndTheirMessages)
         QStringList arguments;
         int status;
         const char* firstLine;
+        const char* detail = nullptr;  // also in the message
     };
     const QStringList year = {"--from", "2024/01/01", "--to", "2024/12/31"};
     const Case cases[] = {
@@ -323,7 +326,19 @@ TEST_P(BatchReportEmbeddedTest, ExitStatusesAndTheirMessages)
         {"no output", year, 2, "沒有指定輸出檔"},
         {"a folder that is not there", year + QStringList{"--xlsx", outPath("missing/r.xlsx")}, 2, "無法寫出報表"},
         {"an unknown option", year + QStringList{"--xslx", xlsx}, 2, "不認得的選項：--xslx"},
+        {"the first day after the last", {"--from", "2024/12/31", "--to", "2024/01/01", "--xlsx", xlsx}, 2,
+         "查詢條件不正確。", "查詢期間的起日 2024/12/31 在迄日 2024/01/01 之後"},
+        {"a remark Big5 cannot hold", year + QStringList{"--remark", QStringLiteral("简体们"), "--xlsx", xlsx}, 2,
+         "查詢條件不正確。", "備註中有 Big5 無法儲存的字：简、们。"},
+        {"a remark too long", year + QStringList{"--remark", QString(101, QChar(u'許')), "--xlsx", xlsx}, 2,
+         "查詢條件不正確。", "多了 2 個"},
+        {"a customer code Big5 cannot hold", year + QStringList{"--cust-from", QStringLiteral("A们"), "--xlsx", xlsx}, 2,
+         "查詢條件不正確。", "客戶代號「A们」中有 Big5 無法儲存的字：们"},
+        {"a minimum longer than the server compares",
+         year + QStringList{"--minimum", "1" + QString(60, u'0'), "--xlsx", xlsx}, 2, "篩選額度「1000", "太長"},
         {"written", year + QStringList{"--xlsx", xlsx}, 0, nullptr},
+        {"written, with lines left out for their product", {"--from", "2022/01/01", "--to", "2022/12/31", "--xlsx", xlsx},
+         0, nullptr, "1 筆明細的商品編號不在商品資料中，未列入報表：P99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,7 +348,9 @@ TEST_P(BatchReportEmbeddedTest, ExitStatusesAndTheirMessages)
         EXPECT_EQ(QFile::exists(xlsx), c.status == 0);
         if (c.firstLine)
             EXPECT_TRUE(result.errors.startsWith(QString::fromUtf8(c.firstLine))) << result.errors.toStdString();
-        else
+        if (c.detail)
+            EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.detail))) << result.errors.toStdString();
+        if (!c.firstLine && !c.detail)
             EXPECT_FALSE(result.errors.contains(u'：')) << "no message on success: " << result.errors.toStdString();
         EXPECT_EQ(reportTablesLeft(), 0) << "no report table left behind";
         releaseDatabase();

@@ -83,3 +83,45 @@ TEST(MinimumAmount, PlainFormsTheServerTakesAndTextsThatAreNoAmount)
         EXPECT_EQ(under.rows.size(), std::stod(plain) > 6 ? 1u : 0u);
     }
 }
+
+// The server compares a plain form of at most 52 characters; a longer one is refused here,
+// before anything is done, rather than by the server after the table was built.
+TEST(MinimumAmount, PlainFormsLongerThanTheServerTakesAreRefused)
+{
+    DbTestEnvironment env;
+    auto db = env.connect(env.createDatabase(Engine::Embedded, "minimum-limit.fdb"), Engine::Embedded);
+    db->execute("CREATE TABLE T (CUST_ID VARCHAR(15), U_PRICE DOUBLE PRECISION, QTY DOUBLE PRECISION)", {});
+    db->execute("INSERT INTO T VALUES ('A', 2, 3)", {});
+    const std::string longest[] = {"1" + std::string(51, '0'), "-" + std::string(51, '9'), "0." + std::string(50, '5')};
+    for (const std::string& typed : longest) {
+        SCOPED_TRACE(typed);
+        ASSERT_EQ(typed.size(), size_t(ReportRules::MinimumAmountLongest));
+        ReportValues values;
+        values.TMPTABLE = "T";
+        values.MINAMOUNT = ReportRules::minimumAmount(QString::fromStdString(typed));
+        std::string sql;
+        for (const std::string& line : ReportSql::customersUnderMinimum(values))
+            sql += line + "\r\n";
+        EXPECT_NO_THROW(db->query(sql, {}));
+    }
+    struct Case {
+        std::string typed;
+        int plainLength;
+    };
+    const Case tooLong[] = {
+        {"1" + std::string(52, '0'), 53},
+        {"0." + std::string(51, '5'), 53},
+        {"1" + std::string(308, '0'), 309},
+        {"1,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000", 55},  // typed with commas
+    };
+    for (const Case& c : tooLong) {
+        SCOPED_TRACE(c.typed);
+        try {
+            ReportRules::minimumAmount(QString::fromStdString(c.typed));
+            ADD_FAILURE() << "taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), "篩選額度「" + c.typed + "」太長：去掉千分位後有 " + std::to_string(c.plainLength)
+                                       + " 個字元，資料庫最多只能比較 52 個字元的金額");
+        }
+    }
+}

@@ -302,3 +302,42 @@ TEST_F(Query, DataSetFeedsTheProviderWithItsCommandOrTheClientsText)
     EXPECT_EQ(note.substr(29999, 2), "xy");
     EXPECT_EQ(note.back(), 'z');
 }
+
+// A scaled column read on the desk is the same double as the server's own conversion of it,
+// for every cent value up to 999.99 and for four-decimal values of NUMERIC(18,4).
+TEST_F(Query, ScaledNumbersEqualTheServersConversionToDouble)
+{
+    const std::string digits = "(SELECT 0 AS V FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE"
+                               " UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE"
+                               " UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE"
+                               " UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE"
+                               " UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE)";
+    const std::string numbers = "(SELECT A.V * 10000 + B.V * 1000 + C.V * 100 + D.V * 10 + E.V AS I FROM "
+        + digits + " A CROSS JOIN " + digits + " B CROSS JOIN " + digits + " C CROSS JOIN " + digits
+        + " D CROSS JOIN " + digits + " E)";
+    struct Case {
+        const char* type;
+        const char* value; // of I, 0..99,999
+    };
+    const Case cases[] = {
+        {"NUMERIC(15,2)", "I * 0.01"},
+        {"NUMERIC(18,4)", "I * 0.0001"},
+        {"NUMERIC(18,4)", "I * 1234.5677 - 60000000"},
+        {"NUMERIC(9,2)", "I * -0.01"},
+    };
+    for (const Case& c : cases) {
+        open({std::string("SELECT N, CAST(N AS DOUBLE PRECISION) AS D FROM (SELECT CAST(") + c.value + " AS "
+                  + c.type + ") AS N FROM " + numbers + " WHERE I > 0)"});
+        int rows = 0;
+        int differing = 0;
+        std::string examples;
+        for (query_.first(); !query_.eof(); query_.next(), ++rows) {
+            const double desk = query_.fieldValue("N").asDouble();
+            const double server = query_.fieldValue("D").asDouble();
+            if (desk != server && ++differing <= 3)
+                examples += " " + std::to_string(server);
+        }
+        EXPECT_EQ(rows, 99999) << c.type << " " << c.value;
+        EXPECT_EQ(differing, 0) << c.type << " " << c.value << ", e.g." << examples;
+    }
+}

@@ -6,10 +6,14 @@
 #include "ReportLoader.h"
 #include "TemplateReader.h"
 
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -144,4 +148,55 @@ TEST(ExportColumns, TitlesComeFromTheTemplate)
     EXPECT_TRUE(columns[0].numberFormat.isEmpty());
     QByteArray csv = CsvExport::toCsv(detail, {"a,b", "c"});
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"a,b\",c,PROD_ID,")) << csv.toStdString();
+}
+
+// Every amount is printed whole: up to 10^12, negative ones, and the totals of a large shop's
+// year; each reads back from the PDF as a word of its own, never run into its neighbour.
+TEST(PdfExport, LargeAmountsAndTheirTotalsAreEachPrintedWhole)
+{
+    ensureApplication();
+    struct Case {
+        const char* what;
+        std::vector<FixtureRow> rows;
+    };
+    std::vector<FixtureRow> year;
+    for (int c = 0; c < 3; ++c)
+        for (int p = 0; p < 4; ++p)
+            year.push_back({"Y00" + std::to_string(c), "大宗批發", "P-" + std::to_string(p), "年度大量商品名稱很長的一項",
+                            593.6 + p, 24628946.0 + c * 1000003});
+    const Case cases[] = {
+        {"a line of 9,999,999.99 x 1,000", {{"A001", "台北商行", "P-1", "高山烏龍茶 300g", 9999999.99, 1000}}},
+        {"10^12 and its negative",
+         {{"B001", "高雄貿易", "P-2", "凍頂烏龍茶禮盒", 1000000000, 1000}, {"B002", "新竹", "P-3", "退貨", 999999999.99, -1000}}},
+        {"two customers over a billion", {{"C001", "甲", "P-4", "茶", 550000000, 1}, {"C002", "乙", "P-4", "茶", 549999999, 1}}},
+        {"a large shop's year", year},
+    };
+    const QLocale english(QLocale::English);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandoffDir dir(detailPacket(c.rows), headerPacket("C", "P", "T", {}));
+        auto document = ReportLoader::load(dir.iniPath(), QDateTime::currentDateTime());
+        const QString pdf = dir.path("out.pdf");
+        PdfExport::writePdf(*document, pdf);
+        const QString text = pdfText(pdf);
+        if (text.isNull())
+            GTEST_SKIP() << "pdftotext is not installed";
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        std::map<std::string, double> customerAmounts;
+        double qtyTotal = 0, amountTotal = 0;
+        QStringList expected;
+        for (const FixtureRow& row : c.rows) {
+            expected << english.toString(row.price, 'f', 2) << english.toString(row.qty, 'f', 2)
+                     << english.toString(row.price * row.qty, 'f', 2);
+            customerAmounts[row.custId] += row.price * row.qty;
+            qtyTotal += row.qty;
+            amountTotal += row.price * row.qty;
+        }
+        for (const auto& [customer, amount] : customerAmounts)
+            expected << english.toString(amount, 'f', 2);
+        expected << english.toString(qtyTotal, 'f', 2) << english.toString(amountTotal, 'f', 2);
+        for (const QString& number : expected)
+            EXPECT_TRUE(words.contains(number)) << number.toStdString() << " not a word of its own in\n"
+                                                << text.toStdString();
+    }
 }

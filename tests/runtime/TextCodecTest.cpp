@@ -24,3 +24,31 @@ TEST(TextCodec, TruncationKeepsWholeCharacters)
     EXPECT_EQ(TextCodec::truncateCp950(big5, 5), "ab\xab\xc8");
     EXPECT_EQ(TextCodec::truncateCp950(big5, 3), "ab");
 }
+
+// Server and system messages: the database's Big5 text quoted in them is decoded, while
+// paths and system texts already in UTF-8 stay as they are, also side by side in one message.
+TEST(TextCodec, MessagesKeepUtf8AndDecodeOnlyTheBig5Rest)
+{
+    const std::string big5Amount = TextCodec::toCp950(QString::fromUtf8("一千"));
+    const std::string big5Code = "A\xA5\x5C"; // A功: the trail byte is a backslash
+    const std::string utf8Path = "/srv/銷售資料/POS.fdb";
+    const std::string utf8System = "沒有此一檔案或目錄";
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain ASCII \"x\"", "plain ASCII \"x\""},
+        {"conversion error from string \"" + big5Amount + "\"", "conversion error from string \"一千\""},
+        {"conversion error from string \"" + big5Code + "\"", "conversion error from string \"A功\""},
+        {"I/O error during \"open\" operation for file \"" + utf8Path + "\"\nError while trying to open file\n"
+             + utf8System,
+         "I/O error during \"open\" operation for file \"/srv/銷售資料/POS.fdb\"\nError while trying to open file\n"
+             + utf8System},
+        {"value \"" + big5Amount + "\" in file \"" + utf8Path + "\"",
+         "value \"一千\" in file \"/srv/銷售資料/POS.fdb\""},
+        {"broken \xA4", "broken \xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextCodec::messageToUtf8(c.bytes), c.expected) << c.expected;
+}

@@ -252,13 +252,80 @@ TEST_F(DateEditFixture, CheckValidDateThrowsForATextThatIsNoDateAndTakesOverTheD
 TEST_F(DateEditFixture, RefusedKeysBeepAndChangeNothing)
 {
     caretAt(3);
-    WindowInput::keyClick(Qt::Key_Backspace);
     WindowInput::keyClick(Qt::Key_Return);
     type(QStringLiteral("a-"));
-    EXPECT_EQ(beeps, 4);
-    WindowInput::keyClick(Qt::Key_Delete);
-    EXPECT_EQ(beeps, 4);
+    EXPECT_EQ(beeps, 3);
     EXPECT_EQ(edit->Text(), QStringLiteral("2005/10/26"));
+}
+
+// A whole date typed with the caret anywhere (a click into the middle of the text) gives that
+// date or a text that is no date, which OK refuses; never a third date the clerk did not type.
+TEST_F(DateEditFixture, AWholeDateTypedFromAnyCaretPlaceGivesThatDateOrNoDate)
+{
+    for (int place = 0; place <= 10; ++place) {
+        SCOPED_TRACE(place);
+        edit->setDate(toDateTimeValue(QDate(2026, 12, 13)));
+        caretAt(place);
+        type(QStringLiteral("20261101"));
+        if (edit->Text() == QStringLiteral("2026/11/01")) {
+            EXPECT_EQ(dateOf(edit->Date()), QDate(2026, 11, 1));
+            continue;
+        }
+        EXPECT_FALSE(edit->textIsDate()) << edit->Text().toStdString();
+        EXPECT_THROW(edit->CheckValidDate(), EConvertError) << edit->Text().toStdString();
+    }
+    edit->setDate(toDateTimeValue(QDate(2026, 12, 13)));
+    caretAt(7);  // between "12" and "/13", as a click puts it
+    type(QStringLiteral("20261101"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("2026/12/20261101"));
+    EXPECT_TRUE(messages.empty()) << "typing is not an error";
+}
+
+// Backspace and Delete blank the digit beside the caret (beyond a separator) or the selected
+// ones; the text is no date until digits are typed into the blanks.
+TEST_F(DateEditFixture, BackspaceAndDeleteEraseDigitsAndTypingFillsThem)
+{
+    struct Step {
+        int caret;             // -1: select all
+        Qt::Key key;           // Backspace or Delete, then `typed`
+        QString afterErase;
+        QString typed;
+        QString afterTyping;
+    };
+    const Step steps[] = {
+        {10, Qt::Key_Backspace, QStringLiteral("2005/10/2_"), QStringLiteral("7"), QStringLiteral("2005/10/27")},
+        {8, Qt::Key_Backspace, QStringLiteral("2005/1_/26"), QStringLiteral("1"), QStringLiteral("2005/11/26")},
+        {4, Qt::Key_Delete, QStringLiteral("2005/_0/26"), QStringLiteral("0"), QStringLiteral("2005/00/26")},
+        {-1, Qt::Key_Backspace, QStringLiteral("____/__/__"), QStringLiteral("20240229"), QStringLiteral("2024/02/29")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.afterErase.toStdString());
+        edit->setDate(toDateTimeValue(QDate(2005, 10, 26)));
+        if (step.caret < 0)
+            native()->selectAll();
+        else
+            caretAt(step.caret);
+        WindowInput::keyClick(step.key);
+        EXPECT_EQ(edit->Text(), step.afterErase);
+        EXPECT_FALSE(edit->textIsDate());
+        EXPECT_EQ(dateOf(edit->Date()), QDate(2005, 10, 26));
+        type(step.typed);
+        EXPECT_EQ(edit->Text(), step.afterTyping);
+    }
+    EXPECT_EQ(dateOf(edit->Date()), QDate(2024, 2, 29));
+    // Digits typed past the end go again with Backspace; at the start there is nothing to erase.
+    caretAt(10);
+    type(QStringLiteral("12"));
+    WindowInput::keyClick(Qt::Key_Backspace);
+    WindowInput::keyClick(Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), QStringLiteral("2024/02/29"));
+    EXPECT_TRUE(edit->textIsDate());
+    caretAt(0);
+    const int before = beeps;
+    WindowInput::keyClick(Qt::Key_Backspace);
+    EXPECT_EQ(beeps, before + 1);
+    EXPECT_EQ(edit->Text(), QStringLiteral("2024/02/29"));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST(DateTextRules, ValidityCheckAgainstTheReferenceDate)

@@ -14,10 +14,12 @@
 #include "ReportRules.h"
 #include "ReportServerBlocks.h"
 #include "ReportStatements.h"
+#include "ServerError.h"
 #include "TextCodec.h"
 #include "WireCompression.h"
 #include "WorkDir.h"
 
+#include <QDate>
 #include <QString>
 
 #include <dlfcn.h>
@@ -36,6 +38,7 @@ public:
         connect();
         checkWireCompression();
         checkTables();
+        checkProducts();
         checkReportTable();
         checkParameterFile();
         checkTemplate();
@@ -65,6 +68,7 @@ private:
         const std::string files
             = "連線設定檔 " + connectionFile() + "，驅動設定檔 " + DbxConfig::editedFile(DbxConfig::driverRegistryFile());
         std::string serverError;
+        std::vector<long> serverCodes;
         try {
             connection_ = configuredConnection(std::nullopt);
             database_ = QString::fromStdString(connection_->params().value("Database")).trimmed().toStdString();
@@ -73,6 +77,7 @@ private:
             connection_->open();
         } catch (const ESQLError& error) {
             serverError = error.message();
+            serverCodes = serverCodesOf(error);
         } catch (const Exception& error) {
             if (connection_ && error.message().find("no login configured") != std::string::npos) {
                 pass("設定", files);
@@ -98,7 +103,7 @@ private:
         // As the connection reads it: "host[/port]:path" names a server, a plain path a file.
         const bool server = colon != std::string::npos && database_.front() != '/';
         const std::string host = server ? database_.substr(0, colon) : std::string();
-        const Problem problem = serverError.empty() ? Problem::Other : ServerMessages::classify(serverError);
+        const Problem problem = serverError.empty() ? Problem::None : ServerMessages::classify(serverCodes, serverError);
         if (!server)
             pass("伺服器", "不經伺服器：以內嵌引擎開啟資料庫檔案");
         else if (!serverError.empty() && problem == Problem::Unreachable) {
@@ -107,6 +112,21 @@ private:
                      + " 的 Database 主機名稱與連接埠正確，且防火牆允許連線（預設 3050 埠）。",
                  serverError);
             AdminOutput::skipped("登入", "連不上伺服器");
+            connection_.reset();
+            return;
+        } else if (!serverError.empty()
+                   && (problem == Problem::WireEncryptionRequired || problem == Problem::WireEncryptionIncompatible)) {
+            // The client library here is Firebird 3's: its only wire encryption is Arc4.
+            fail("伺服器", host + " 不接受這台電腦的連線加密",
+                 problem == Problem::WireEncryptionRequired
+                     ? "伺服器要求連線加密，但它允許的加密方式本機的用戶端（Firebird 3，只有 Arc4）都不支援：請在伺服器的 "
+                       "firebird.conf 把 WireCryptPlugin 設為 ChaCha, Arc4（加上 Arc4），或把 WireCrypt 設為 Enabled，"
+                       "再重新啟動伺服器；並確認本機 /etc/firebird/3.0/firebird.conf 的 WireCrypt 不是 Disabled。"
+                     : "兩端的 WireCrypt 設定互相排斥（一端 Required、另一端 Disabled）：請把本機 "
+                       "/etc/firebird/3.0/firebird.conf 與伺服器 firebird.conf 的 WireCrypt 都設為 Enabled（或兩端一致），"
+                       "伺服器改了設定須重新啟動。",
+                 serverError);
+            AdminOutput::skipped("登入", "伺服器拒絕連線");
             connection_.reset();
             return;
         } else
@@ -196,7 +216,8 @@ private:
                 connection_->query("SELECT FIRST 1 " + columns + " FROM " + table.name, {});
                 pass(subject, "可讀取 " + columns);
             } catch (const Exception& error) {
-                switch (ServerMessages::classify(error.message())) {
+                tablesReadable_ = false;
+                switch (ServerMessages::classify(serverCodesOf(error), error.message())) {
                 case Problem::NoSelect:
                     fail(subject, "使用者 " + user_ + " 沒有讀取權限",
                          "請管理員執行 cust_prod-admin grant " + user_ + "，授與報表需要的權限。",
@@ -214,6 +235,41 @@ private:
                     fail(subject, "無法讀取", "請依伺服器訊息處理。", error.message());
                 }
             }
+        }
+    }
+
+    // Sales and return lines of the last 30 days whose product the product table does not
+    // list: the report leaves them out (and says so); the shop mends the data.
+    void checkProducts()
+    {
+        const std::string subject = "商品資料";
+        if (!connection_ || !tablesReadable_) {
+            AdminOutput::skipped(subject, connection_ ? "資料表無法讀取" : "未連線");
+            return;
+        }
+        const QDate today = Clock::now().date();
+        ReportValues values;
+        values.DATEFROM = today.addDays(-30).toString(u"yyyy/MM/dd").toStdString();
+        values.DATETO = today.toString(u"yyyy/MM/dd").toStdString();
+        try {
+            const DataPacket rows = connection_->query(ReportSql::commandText(ReportSql::productsNotListed(values)), {});
+            if (rows.rows.empty()) {
+                pass(subject, "最近 30 天的銷貨與退貨明細，商品編號都在商品資料（PROD_ITEM）中");
+                return;
+            }
+            int64_t lines = 0;
+            std::string codes;
+            for (const DataRow& row : rows.rows) {
+                lines += row.at(1).asInteger();
+                const std::string code = row.at(0).isNull() ? "（空白）" : TextCodec::cp950ToUtf8(row.at(0).asString());
+                codes += (codes.empty() ? "" : "、") + code + "（" + std::to_string(row.at(1).asInteger()) + " 筆）";
+            }
+            fail(subject,
+                 "最近 30 天（" + values.DATEFROM + "～" + values.DATETO + "）有 " + std::to_string(lines)
+                     + " 筆明細的商品編號不在商品資料中，報表不會列入：" + codes,
+                 "請在商品資料（PROD_ITEM）補上這些商品，或更正明細的商品編號。");
+        } catch (const Exception& error) {
+            fail(subject, "無法檢查明細的商品編號", "請依伺服器訊息處理。", error.message());
         }
     }
 
@@ -269,7 +325,7 @@ private:
                     // Left for `cust_prod-admin sweep`: it carries the report table's name.
                 }
             }
-            if (ServerMessages::classify(error.message()) == Problem::NoPrivilege)
+            if (ServerMessages::classify(serverCodesOf(error), error.message()) == Problem::NoPrivilege)
                 fail(subject, "使用者 " + user_ + " 不能建立資料表",
                      "請管理員執行 cust_prod-admin grant " + user_ + "，建立共用暫存表並授與使用權限。",
                      error.message());
@@ -355,6 +411,7 @@ private:
     std::string user_;
     std::string wireCompression_;
     int failures_ = 0;
+    bool tablesReadable_ = true;
 };
 
 }

@@ -88,7 +88,7 @@ std::optional<std::string> refusal(const std::string& name)
 
 std::string roleExists(const std::string& name)
 {
-    return "SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = '" + literal(storedName(name)) + "'";
+    return "SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = '" + sqlLiteral(storedName(name)) + "'";
 }
 
 std::string privilegesOf(const std::string& name)
@@ -96,7 +96,7 @@ std::string privilegesOf(const std::string& name)
     // RDB$USER_TYPE 8: a user (not a role, procedure or trigger of the same name).
     return "SELECT DISTINCT TRIM(RDB$PRIVILEGE), TRIM(RDB$RELATION_NAME), COALESCE(RDB$GRANT_OPTION, 0) "
            "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '"
-        + literal(storedName(name)) + "' AND RDB$USER_TYPE = 8 ORDER BY 2, 1";
+        + sqlLiteral(storedName(name)) + "' AND RDB$USER_TYPE = 8 ORDER BY 2, 1";
 }
 
 std::string describe(const std::string& letter, const std::string& object)

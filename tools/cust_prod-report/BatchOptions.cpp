@@ -104,6 +104,7 @@ BatchOptions parse(const QStringList& arguments, QDate today)
         wrong(QStringLiteral("%1（選項 --minimum %2）。").arg(QString::fromUtf8(notAnAmount.message()), options.criteria.minimum));
     }
     options.remark = value("--remark");
+    options.criteria.remark = options.remark;
     options.pdf = value("--pdf");
     options.xlsx = value("--xlsx");
     options.csv = value("--csv");

@@ -1,4 +1,5 @@
 #include "BatchReport.h"
+#include "ServerError.h"
 
 #include "BatchOutputs.h"
 #include "BatchProgress.h"
@@ -39,6 +40,8 @@ QString messageOf(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return QString::fromStdString(ClerkMessages::withAdvice(e.message(), serverCodesOf(e)));
     } catch (const std::exception& e) {
         return QString::fromStdString(ClerkMessages::withAdvice(e.what()));
     } catch (...) {
@@ -146,6 +149,9 @@ private:
         try {
             throwIfStopped();
             engine_->buildTable();
+            // Lines left out for their product are told whatever the outcome.
+            if (!engine_->missingProducts().isEmpty())
+                BatchReport::tell(engine_->missingProducts());
             if (!engine_->anythingToReport()) {
                 engine_->dropTable();
                 BatchReport::tell(QStringLiteral("查無符合資料，未寫出任何檔案。\n%1")
