@@ -232,7 +232,8 @@ void FbConnection::askForFirebird3Types()
     const char* const question = "SELECT 1 FROM RDB$DATABASE WHERE CAST(SUBSTRING(RDB$GET_CONTEXT('SYSTEM', "
                                  "'ENGINE_VERSION') FROM 1 FOR POSITION('.' IN RDB$GET_CONTEXT('SYSTEM', "
                                  "'ENGINE_VERSION')) - 1) AS INTEGER) >= 4";
-    if (!runOnce(question, {}, &newer, true, error) || newer.rows.empty())
+    PacketSink sink(newer);
+    if (!runOnce(question, {}, &sink, true, error) || newer.rows.empty())
         return;
     for (const char* bind : {"SET BIND OF INT128 TO LEGACY", "SET BIND OF DECFLOAT TO LEGACY",
                              "SET BIND OF TIME ZONE TO LEGACY"})

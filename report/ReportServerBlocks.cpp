@@ -1,5 +1,6 @@
 #include "ReportServerBlocks.h"
 
+#include "ReportRules.h"
 #include "SqlLiteral.h"
 
 namespace ReportSql {

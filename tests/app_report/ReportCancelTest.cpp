@@ -106,6 +106,10 @@ protected:
                           {false, "S2", std::string("B001"), std::string("Small"), today, {{"P01", 1.0, 1}}},
                           {true, "R1", std::string("A001"), std::string("Shop"), today, {{"P01", 5.0, 2}}}};
         insertFixture(*db_, shop);
+        // The holds lock the rows of the run's table from another attachment: only a table of
+        // the run's own can be locked so (the shared table's rows are the run's attachment's
+        // alone).
+        keepRunsInTablesOfTheirOwn(*db_);
 
         const std::string exeDir = CUSTPROD_EXEDIR;
         std::filesystem::copy_file(exeDir + "/libRptPreview.so", env_->path("libRptPreview.so"));

@@ -89,9 +89,11 @@ protected:
         shared = engine.sharedTable();
         std::vector<ReportRow> rows;
         if (engine.anythingToReport()) {
-            engine.fetchResult();
             const std::string file = env_->path("result.cds");
-            module.objects().result->saveToFile(file);
+            DatasetFile::StreamWriter result(file);
+            engine.fetchResult([&result](const std::vector<FieldDesc>& fields) { result.begin(fields); },
+                               [&result](DataRow& row) { result.add(row); });
+            result.finish();
             rows = reportRowsOfFile(file);
         }
         engine.dropTable();

@@ -108,7 +108,7 @@ BatchOptions parse(const QStringList& arguments, QDate today)
     options.pdf = value("--pdf");
     options.xlsx = value("--xlsx");
     options.csv = value("--csv");
-    if (given.count(QStringLiteral("--timeout"))) {
+    if (given.isSet("--timeout")) {
         bool number = false;
         const int seconds = value("--timeout").toInt(&number);
         if (!number || seconds <= 0)
