@@ -91,10 +91,27 @@ ServerProblem byWords(const std::string& message)
     return ServerProblem::None;
 }
 
+// A message the program put together from several (a preview's error and the clean-up's after
+// it) keeps the server's words but not its codes: only such a message is read for them.
+ServerProblem byServerWords(const std::string& message)
+{
+    if (says(message, {"Unable to complete network request to host"}))
+        return ServerProblem::Unreachable;
+    if (says(message, {"Error reading data from the connection", "Error writing data to the connection",
+                       "connection lost to database", "connection shutdown"}))
+        return ServerProblem::ConnectionLost;
+    return ServerProblem::None;
+}
+
 }
 
 ServerProblem classifyFailure(const std::vector<long>& serverCodes, const std::string& message)
 {
     const ServerProblem problem = byCodes(serverCodes);
-    return problem != ServerProblem::None ? problem : byWords(message);
+    if (problem != ServerProblem::None)
+        return problem;
+    const ServerProblem system = byWords(message);
+    if (system != ServerProblem::None || !serverCodes.empty())
+        return system;
+    return byServerWords(message);
 }

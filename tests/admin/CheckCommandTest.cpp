@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int CheckLines = 15;
+constexpr int CheckLines = 16;
 
 class CheckCommandTest : public ::testing::Test {
 protected:

@@ -247,7 +247,7 @@ TEST_F(MainWindow, ResizingKeepsTheUpperPanelsHeightAndStretchesTheGauge)
     EXPECT_EQ(window_->DBMemo1->geometry(), remark);
 }
 
-TEST_F(MainWindow, RemarkIsCutTo200BytesOfBig5WhenStored)
+TEST_F(MainWindow, RemarkFieldHolds200BytesOfBig5AndTheMemoKeepsWhatWasTyped)
 {
     showAndActivate();
     window_->DBMemo1->setFocus();
@@ -269,7 +269,9 @@ TEST_F(MainWindow, RemarkIsCutTo200BytesOfBig5WhenStored)
     const std::string stored = window_->ClientDataSet2->fieldByName("Field13")->asString();
     EXPECT_EQ(stored.size(), 200u);
     EXPECT_EQ(TextCodec::fromCp950(stored), kept);
-    EXPECT_EQ(window_->DBMemo1->toPlainText(), kept) << "the memo shows what was kept";
+    // The memo keeps the clerk's text as typed: OK refuses a remark the header cannot hold
+    // (OkButton.ARemarkTheHeaderCannotHoldIsRefusedAndKeptAsTyped) instead of cutting it.
+    EXPECT_EQ(window_->DBMemo1->toPlainText(), "ab" + typed);
 }
 
 TEST_F(MainWindow, CustomerListExposesExactlyItsTwoPersistentFields)

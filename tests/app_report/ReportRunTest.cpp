@@ -54,6 +54,14 @@ TEST_P(ReportRunTest, ReportMatchesTheTotalsOfTheFixtureRows)
         std::vector<ReportRow> expected = expectedReport(fixture, criteria);
         std::filesystem::remove(env_->path("showform.log"));
         runReport(c.cust1, c.cust2, c.from, c.to, c.minText);
+        if (QString(c.from) > QString(c.to)) {
+            // Refused at OK, before anything is done, with a message that says so.
+            ASSERT_EQ(shownMessages_.size(), 1u);
+            EXPECT_TRUE(shownMessages_.front().startsWith(QStringLiteral("查詢期間的起日"))) << lastMessage();
+            EXPECT_TRUE(form_->isVisible());
+            EXPECT_FALSE(runLeftSomething());
+            continue;
+        }
 
         if (expected.empty()) {
             ASSERT_EQ(shownMessages_, std::vector<QString>{noDataMessage});
@@ -84,8 +92,10 @@ TEST_P(ReportRunTest, SuccessfulRunLeavesTheHandoffFilesAndTheWindowAsDescribed)
     ASSERT_TRUE(shownMessages_.empty()) << lastMessage();
 
     EXPECT_FALSE(form_->DBMemo1->isVisible());
+    // The shop's fixture has a return of P99, which the product table does not list: told.
     EXPECT_EQ(form_->bsSkinMemo1->Lines(),
-              QStringList({"暫存資料建置中...", "暫存表已建立 CAST3 .....", "報表模組載入中..."}));
+              QStringList({"暫存資料建置中...", "暫存表已建立 CAST3 .....",
+                           "1 筆明細的商品編號不在商品資料中，未列入報表：P99", "報表模組載入中..."}));
     EXPECT_EQ(form_->bsSkinGauge1->MinValue(), 0);
     EXPECT_EQ(form_->bsSkinGauge1->MaxValue(), 10);
     EXPECT_EQ(form_->bsSkinGauge1->Value(), 5);
@@ -321,7 +331,12 @@ TEST_P(ReportRunEmbeddedTest, NullsInReturnRows)
             EXPECT_TRUE(shownMessages_.empty()) << lastMessage();
             EXPECT_FALSE(form_->isVisible());
         } else {
-            EXPECT_EQ(lastMessage(), c.message);
+            // A first line naming the document, the rules' message below it.
+            const std::string message = lastMessage();
+            const size_t newline = message.find('\n');
+            ASSERT_NE(newline, std::string::npos) << message;
+            EXPECT_EQ(message.substr(newline + 1), c.message);
+            EXPECT_NE(message.find(c.returnOfTheDay.billId), std::string::npos) << message;
             EXPECT_TRUE(form_->isVisible());
             EXPECT_FALSE(runLeftSomething()) << "a failed build drops its table";
         }
@@ -383,7 +398,7 @@ TEST_P(ReportRunEmbeddedTest, ADropThatFailsAfterAFailedRunGoesToStandardError)
     std::fclose(log);
 
     EXPECT_TRUE(hold.error.empty()) << hold.error;
-    EXPECT_EQ(message, "Could not convert variant of type (Null) into type (Double)");
+    EXPECT_EQ(message.substr(message.find('\n') + 1), "Could not convert variant of type (Null) into type (Double)");
     EXPECT_NE(logged.find("the report table " + run.values().TMPTABLE + " is left in the database: "), std::string::npos)
         << logged;
     EXPECT_NE(logged.find("lock time-out"), std::string::npos) << logged;
