@@ -233,6 +233,15 @@ windows_titled() {
   return 0
 }
 
+# The same without dialogs: the box of a failed start bears the program's name too.
+main_windows_titled() {
+  local w
+  for w in $(windows_titled "$1"); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || echo "$w"
+  done
+  return 0
+}
+
 run_program() {
   kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb :$DISPLAY_NUMBER went away: $(cat "$WORK/xvfb.log")"
   as_nobody "$1" "$ROOT/usr/bin/cust_prod"
@@ -297,7 +306,7 @@ for _ in $(seq 150); do grep -q '^Application Error: ' "$WORK/program.err" && br
 grep -q "^Application Error: .*無法讀取設定檔「/etc/cust_prod/dbxconnections.ini」：權限不足。只有 cust_prod 群組的成員" \
   "$WORK/program.err" || { cat "$WORK/program.err"; fail "no start-up message naming the connection file and the group"; }
 grep -q "Only members of the group cust_prod may read it" "$WORK/program.err" || fail "the message's English part"
-[ -z "$(windows_titled '客戶區間商品數量表')" ] || fail "the main window was shown to a user outside the group"
+[ -z "$(main_windows_titled '客戶區間商品數量表')" ] || fail "the main window was shown to a user outside the group"
 kill -KILL "$PROGRAM_PID"; wait "$PROGRAM_PID" 2>/dev/null || true
 PROGRAM_PID=
 as_nobody "$OUTSIDER_HOME" "$ROOT/usr/bin/cust_prod-admin" check
@@ -424,7 +433,7 @@ PROGRAM_PID=$!
 for _ in $(seq 150); do grep -q '^Application Error: ' "$WORK/program.err" && break; sleep 0.2; done
 grep -q "^Application Error: Exception .*NOT-THERE.GDB" "$WORK/program.err" \
   || { cat "$WORK/program.err"; fail "no start-up error naming the missing database"; }
-[ -z "$(windows_titled '客戶區間商品數量表')" ] || fail "the main window was shown after a failed start"
+[ -z "$(main_windows_titled '客戶區間商品數量表')" ] || fail "the main window was shown after a failed start"
 kill -KILL "$PROGRAM_PID"; wait "$PROGRAM_PID" 2>/dev/null || true
 PROGRAM_PID=
 snapshot >"$WORK/root.after3"
