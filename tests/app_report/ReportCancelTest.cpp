@@ -1,8 +1,9 @@
 // A run stopped while it is in progress, as the clerk and the system stop it: Escape, the
 // cancel control, the window's close box (WM_DELETE_WINDOW, as a window manager sends it),
 // and TERM, INT and HUP, while a statement of the run waits at the server (the return merge
-// or the minimum, held by another attachment's lock) and while the run's own modal window is
-// open (the message that nothing was found, the preview).
+// or the minimum, held by another attachment's lock), while the hand-off files are written
+// (no statement to stop: the stop is acted on right after them, and they go), and while the
+// run's own modal window is open (the message that nothing was found, the preview).
 //
 // The main window runs on an X server of the test's own with the program's own ways out
 // (report_cancel_client); the keys and clicks come through the X server (xdotool).
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -69,7 +71,7 @@ long residentKb(qint64 pid)
 }
 
 enum class Stop { Escape, Control, Close, Term, Int, Hup };
-enum class During { Merge, Minimum, NothingFoundBox, Preview };
+enum class During { Merge, Minimum, HandoffFiles, NothingFoundBox, Preview };
 
 struct Case {
     const char* name;
@@ -134,7 +136,7 @@ protected:
         display_.reset();
     }
 
-    void start(const QString& hold, const QString& minimum, bool answerBoxes)
+    void start(const QString& hold, const QString& minimum, bool answerBoxes, const QString& slow = {})
     {
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
         client_.setProcessEnvironment(display_->programEnvironment(env_->path("home")));
@@ -142,7 +144,7 @@ protected:
         client_.start(QStringLiteral(REPORT_CANCEL_CLIENT),
                       {"--exedir", QString::fromStdString(env_->dir()), "--out", QString::fromStdString(out_),
                        "--hold", hold, "--from", today, "--to", today, "--min", minimum, "--answer-boxes",
-                       answerBoxes ? "yes" : "no"});
+                       answerBoxes ? "yes" : "no", "--slow", slow});
         ASSERT_TRUE(client_.waitForStarted(10000));
         ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/window.txt"); }, 30s)) << "no window";
         std::istringstream in(fileText(out_ + "/window.txt"));
@@ -156,6 +158,21 @@ protected:
     }
 
     std::string log() const { return fileText(out_ + "/log.txt"); }
+
+    // The hand-off files in the work directory (the program's directory), hidden ones too.
+    std::vector<std::string> handoffFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(env_->dir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("temp") != std::string::npos && name.find(".cds") != std::string::npos)
+                names.push_back(name);
+            if (name == "rpttemp.ini")
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // The report tables the database holds.
     std::vector<std::string> reportTables()
@@ -210,11 +227,20 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     // A minimum that removes one customer of two makes the run's minimum step change a row;
     // one above every amount leaves nothing to report.
     const QString minimum = c.during == During::Minimum ? "10" : c.during == During::NothingFoundBox ? "1000000" : "";
-    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held);
+    const bool files = c.during == During::HandoffFiles;
+    // The previous run's hand-off files: the run deletes them as its first step.
+    std::ofstream(env_->path("temp.cds")) << "previous";
+    std::ofstream(env_->path("temp2.cds")) << "previous";
+    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held || files,
+          files ? "files" : "");
     if (HasFatalFailure())
         return;
     display_->clickAt(points_["ok"]);
-    if (held) {
+    if (files) {
+        // Asked for at once: the files take 800 ms from here.
+        ASSERT_TRUE(waitUntil([&] { return log().find(" phase files ") != std::string::npos; }, 30s))
+            << "the run did not reach its files\n" << log();
+    } else if (held) {
         ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/held"); }, 30s))
             << "the run did not reach the held statement\n" << log();
         QTest::qWait(300);  // the statement is at the server, waiting for the lock
@@ -248,6 +274,14 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         EXPECT_EQ(log().find("message 查無"), std::string::npos) << log();
     }
     EXPECT_EQ(reportTables(), std::vector<std::string>{}) << log();
+    if (files) {
+        EXPECT_EQ(log().find(" phase preview"), std::string::npos) << "the preview came after the stop\n" << log();
+        // The run's first step deleted the previous files; those it wrote are deleted again.
+        // rpttemp.ini says where the files would be, and holds nothing of the report.
+        std::vector<std::string> left = handoffFiles();
+        left.erase(std::remove(left.begin(), left.end(), "rpttemp.ini"), left.end());
+        EXPECT_EQ(left, std::vector<std::string>{}) << log();
+    }
     if (client_.state() == QProcess::Running) {
         display_->requestClose(window_);
         EXPECT_TRUE(client_.waitForFinished(10000)) << "the window did not close after the cancel";
@@ -262,6 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TermDuringTheMinimum", During::Minimum, Stop::Term},
                       Case{"IntDuringTheMerge", During::Merge, Stop::Int},
                       Case{"HupDuringTheMerge", During::Merge, Stop::Hup},
+                      Case{"EscapeWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Escape},
+                      Case{"CancelControlWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Control},
+                      Case{"TermWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Term},
                       Case{"TermWithTheNothingFoundBoxOpen", During::NothingFoundBox, Stop::Term},
                       Case{"TermWithThePreviewOpen", During::Preview, Stop::Term},
                       Case{"CloseBoxBehindThePreview", During::Preview, Stop::Close}),
