@@ -14,7 +14,9 @@
 // from its start, the user-interface thread busy as it is then.
 //
 // Writes <out>/window.txt ("window <id>", "ok <x> <y>", "cancel <x> <y>": centres on the
-// screen, the cancel control's while it is hidden too) once the window is shown, <out>/held
+// screen, the cancel control's while it is hidden too) once the window is shown,
+// <out>/preview.txt ("export-csv <x> <y>", "print <x> <y>": the preview's buttons that open
+// the save dialog and the print dialog) once the preview is shown, <out>/held
 // once the lock is taken, and <out>/log.txt: "<steady clock ms> <what>" per line, what being
 // "start", "end", "cancelled", "message <text>", "table <name>".
 
@@ -31,8 +33,10 @@
 #include "TerminationSignals.h"
 #include "Tfrmcust_prod.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <cstdio>
@@ -142,6 +146,24 @@ int main(int argc, char** argv)
         std::ofstream(out + "/window.txt") << "window " << form.winId() << "\nok " << ok.x() << " " << ok.y()
                                            << "\ncancel " << cancel.x() << " " << cancel.y() << "\n";
     });
+    QTimer previewWatch;
+    QObject::connect(&previewWatch, &QTimer::timeout, [&] {
+        std::map<QString, std::string> names{{QStringLiteral("匯出 CSV"), "export-csv"}, {QStringLiteral("列印"), "print"}};
+        std::string points;
+        for (QWidget* preview : QApplication::topLevelWidgets())
+          if (preview != &form && preview->isVisible())
+            for (QToolButton* button : preview->findChildren<QToolButton*>())
+            if (button->defaultAction() && names.count(button->defaultAction()->text()) && button->isVisible()) {
+                const QPoint at = button->mapToGlobal(button->rect().center());
+                points += names[button->defaultAction()->text()] + " " + std::to_string(at.x()) + " "
+                    + std::to_string(at.y()) + "\n";
+            }
+        if (points.empty())
+            return;
+        std::ofstream(out + "/preview.txt") << points;
+        previewWatch.stop();
+    });
+    previewWatch.start(200);
     QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
     const int code = app.exec();
     logEvent("exit " + std::to_string(code));
