@@ -110,6 +110,7 @@ TEST_F(MenuAccessible, TheSystemMenuIsAPopupMenuOfItemsAsDrawn)
         EXPECT_EQ(roles, (std::vector<QAccessible::Role>{QAccessible::MenuItem, QAccessible::MenuItem,
                                                           QAccessible::MenuItem, QAccessible::Separator,
                                                           QAccessible::MenuItem}));
+        ASSERT_EQ(popup->childCount(), 5);
         QAccessibleInterface* close = popup->child(4);
         EXPECT_EQ(close->text(QAccessible::Accelerator), QKeySequence(QStringLiteral("Alt+F4")).toString(QKeySequence::NativeText));
         EXPECT_EQ(close->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
@@ -165,7 +166,9 @@ TEST_F(MenuAccessible, AnItemPressedByItsActionRunsAsAClickDoes)
 
     popup = openSystemMenu();
     ASSERT_NE(popup, nullptr);
-    press(itemNamed(popup, "Close"));
+    QAccessibleInterface* close = itemNamed(popup, "Close");
+    ASSERT_NE(close, nullptr);
+    press(close);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, kTimeout));
     EXPECT_EQ(closeEvents, 3);
 }
@@ -210,6 +213,7 @@ TEST_F(MenuAccessible, ItemStatesFollowTheEntriesAndASubmenuOpensByItsItem)
     }
 
     // A disabled item offers no press, and asking for one anyway does nothing.
+    ASSERT_NE(itemNamed(popup, "Print"), nullptr);
     itemNamed(popup, "Print")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(50);
     EXPECT_TRUE(menu().Visible());
@@ -218,6 +222,7 @@ TEST_F(MenuAccessible, ItemStatesFollowTheEntriesAndASubmenuOpensByItsItem)
     // The submenu's item opens it, as a click does; the submenu is a menu of its own, named by
     // the item.
     QAccessibleInterface* moreItem = itemNamed(popup, "More");
+    ASSERT_NE(moreItem, nullptr);
     EXPECT_FALSE(moreItem->state().expanded);
     press(moreItem);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu().count() == 2; }, kTimeout));
