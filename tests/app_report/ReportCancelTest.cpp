@@ -75,7 +75,7 @@ long residentKb(qint64 pid)
 }
 
 enum class Stop { Escape, Control, Close, Term, Int, Hup };
-enum class During { ConnectionCheck, Merge, Minimum, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
+enum class During { ConnectionCheck, Fill, Merge, Minimum, Fetch, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
 
 struct Case {
     const char* name;
@@ -255,7 +255,15 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     const bool check = c.during == During::ConnectionCheck;
     if (check)
         connectThroughARelay();
-    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held || files,
+    // The fill and the fetch last as long as the shop's lines make them: 600,000 lines of one
+    // customer and product at as many prices give a fill and a fetch of some seconds each
+    // (about 3.5 s and 3 s here, unhindered), well past the second a cancel may take.
+    const bool big = c.during == During::Fill || c.during == During::Fetch;
+    if (big)
+        db_->execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600000) DO BEGIN "
+                     "INSERT INTO SAL_SUB VALUES ('S1', 'P01', :I + 100, 1); I = I + 1; END END",
+                     {});
+    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held || files || big,
           files ? "files" : "");
     if (HasFatalFailure())
         return;
@@ -272,6 +280,11 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
             << "the run did not check its connection\n" << log();
         QTest::qWait(300);
         EXPECT_EQ(log().find(" phase "), std::string::npos) << "the run went past its check\n" << log();
+    } else if (big) {
+        const std::string phase = c.during == During::Fill ? " phase fill " : " phase fetch ";
+        ASSERT_TRUE(waitUntil([&] { return log().find(phase) != std::string::npos; }, 60s))
+            << "the run did not reach" << phase << "\n" << log();
+        QTest::qWait(200);  // the statement at the server, or rows coming in
     } else if (files) {
         // Asked for at once: the files take 800 ms from here.
         ASSERT_TRUE(waitUntil([&] { return log().find(" phase files ") != std::string::npos; }, 30s))
@@ -285,9 +298,10 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
             << "no " << (c.during == During::NothingFoundBox ? "message box" : "preview") << "\n" << log();
         QTest::qWait(500);
         // The preview itself, not a box saying it could not be shown.
-        if (c.during != During::NothingFoundBox)
+        if (c.during != During::NothingFoundBox) {
             ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/preview.txt"); }, 10s))
                 << "no buttons of the preview\n" << log();
+        }
         if (c.during == During::PrintDialog || c.during == During::SaveDialog) {
             std::istringstream in(fileText(out_ + "/preview.txt"));
             std::map<std::string, QPoint> buttons;
@@ -320,8 +334,9 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         EXPECT_EQ(client_.exitCode(), 0);
         // A server that does not answer holds the run's thread in the client library: the
         // program's last resort ends it, with the status it would have ended with.
-        if (!check)
+        if (!check) {
             EXPECT_NE(log().find(" exit 0\n"), std::string::npos) << "the program did not end its own loop\n" << log();
+        }
         EXPECT_LT(peak - before, 64 * 1024) << "grew from " << before << " kB to " << peak << " kB while ending";
     } else {
         ASSERT_TRUE(waitUntil([&] { return log().find("message 已取消報表。") != std::string::npos; }, 5s))
@@ -335,6 +350,15 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         // The run never reached its first step: the previous hand-off files are as they were.
         EXPECT_EQ(fileText(env_->path("temp.cds")), "previous");
         EXPECT_EQ(fileText(env_->path("temp2.cds")), "previous");
+    }
+    if (big) {
+        // Stopped in its phase, not after it: the step that follows never began, and nothing of
+        // the result, whole or hidden, is left.
+        const std::string next = c.during == During::Fill ? " phase index " : " phase files ";
+        EXPECT_EQ(log().find(next), std::string::npos) << "the run went past the phase\n" << log();
+        std::vector<std::string> left = handoffFiles();
+        left.erase(std::remove(left.begin(), left.end(), "rpttemp.ini"), left.end());
+        EXPECT_EQ(left, std::vector<std::string>{}) << log();
     }
     if (files) {
         EXPECT_EQ(log().find(" phase preview"), std::string::npos) << "the preview came after the stop\n" << log();
@@ -354,12 +378,16 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, ReportCancel,
     ::testing::Values(Case{"TermDuringTheConnectionCheck", During::ConnectionCheck, Stop::Term},
                       Case{"HupDuringTheConnectionCheck", During::ConnectionCheck, Stop::Hup},
+                      Case{"EscapeDuringTheFill", During::Fill, Stop::Escape},
+                      Case{"TermDuringTheFill", During::Fill, Stop::Term},
                       Case{"EscapeDuringTheMerge", During::Merge, Stop::Escape},
                       Case{"CancelControlDuringTheMinimum", During::Minimum, Stop::Control},
                       Case{"CloseBoxDuringTheMerge", During::Merge, Stop::Close},
                       Case{"TermDuringTheMinimum", During::Minimum, Stop::Term},
                       Case{"IntDuringTheMerge", During::Merge, Stop::Int},
                       Case{"HupDuringTheMerge", During::Merge, Stop::Hup},
+                      Case{"CancelControlDuringTheFetch", During::Fetch, Stop::Control},
+                      Case{"IntDuringTheFetch", During::Fetch, Stop::Int},
                       Case{"EscapeWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Escape},
                       Case{"CancelControlWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Control},
                       Case{"TermWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Term},
