@@ -1,6 +1,7 @@
 #include "BackgroundFetch.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -48,11 +49,14 @@ void BackgroundFetch::run(const RowStreamer& stream)
             [this](DataRow& row) {
                 if (stopRequested_)
                     throw FetchStopped();
+                bool wanted = false;
                 {
                     std::lock_guard lock(mutex_);
                     rows_.push_back(std::move(row));
+                    wanted = rows_.size() == wanted_;
                 }
-                changed_.notify_all();
+                if (wanted)
+                    changed_.notify_all();
                 notify();
             });
         complete = true;
@@ -79,16 +83,31 @@ void BackgroundFetch::notify()
     QMetaObject::invokeMethod(
         &receiver_,
         [this] {
-            notifyPending_ = false;
-            if (arrived_)
-                arrived_();
+            // Batches are handed over at most every kHandOverInterval, so that the thread
+            // taking them spends its time on rows rather than on showing each few of them
+            // (what arrives meanwhile is handed over with the next batch).
+            const qint64 since = lastHandOver_.isValid() ? lastHandOver_.elapsed() : kHandOverInterval;
+            if (since < kHandOverInterval) {
+                QTimer::singleShot(kHandOverInterval - since, &receiver_, [this] { handOver(); });
+                return;
+            }
+            handOver();
         },
         Qt::QueuedConnection);
+}
+
+void BackgroundFetch::handOver()
+{
+    notifyPending_ = false;
+    lastHandOver_.start();
+    if (arrived_)
+        arrived_();
 }
 
 void BackgroundFetch::waitFor(size_t rows)
 {
     std::unique_lock lock(mutex_);
+    wanted_ = rows;
     changed_.wait(lock, [&] { return ended_ || rows_.size() >= rows; });
 }
 

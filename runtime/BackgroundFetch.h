@@ -11,6 +11,7 @@
 #include "DataPacket.h"
 #include "ProviderSource.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <atomic>
@@ -24,7 +25,8 @@
 class BackgroundFetch {
 public:
     // Starts `stream` on its own thread. `arrived` runs on the calling thread's event loop when
-    // rows are waiting or the fetch has ended (once per batch, not per row).
+    // rows are waiting or the fetch has ended: once per batch, at most every
+    // kHandOverInterval.
     BackgroundFetch(RowStreamer stream, std::function<void()> arrived);
     // Stops the fetch and waits for its thread.
     ~BackgroundFetch();
@@ -57,11 +59,17 @@ public:
 private:
     void run(const RowStreamer& stream);
     void notify();
+    void handOver();
+
+    static constexpr qint64 kHandOverInterval = 40; // ms
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<FieldDesc> fields_;
     std::vector<DataRow> rows_;
+    // The row count a waiter waits for: the thread wakes it then, not at every row.
+    size_t wanted_ = 0;
+    QElapsedTimer lastHandOver_;
     std::exception_ptr error_;
     bool complete_ = false;
     std::atomic<bool> stopRequested_{false};

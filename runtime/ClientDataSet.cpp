@@ -177,6 +177,12 @@ void TClientDataSet::takeArrivedRows()
     }
 }
 
+bool TClientDataSet::fetchStopped() const
+{
+    // Also a fetch that a statement stopped a moment ago, its last rows not yet handed over.
+    return fetchStopped_ || (fetch_ && fetch_->ended() && !fetch_->complete());
+}
+
 void TClientDataSet::stopFetch()
 {
     if (!fetch_)

@@ -63,11 +63,11 @@ public:
     // Whether a provider's rows arrive behind the first ones (see above); set while closed.
     bool fetchBehind() const { return fetchBehind_; }
     void setFetchBehind(bool value);
-    // Rows are still arriving.
+    // Rows are still to be added (arriving, or arrived and not yet handed over).
     bool fetching() const { return fetch_ != nullptr; }
     // Open, and the fetch ended before the last row (stopped, or failed on the way): the rows
     // are a beginning of the result only.
-    bool fetchStopped() const { return fetchStopped_; }
+    bool fetchStopped() const;
     // Stops a fetch still running; the rows that arrived stay.
     void stopFetch();
     // What a fetch that fails after open() failed with; without a handler it is written to

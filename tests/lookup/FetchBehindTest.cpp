@@ -210,7 +210,8 @@ TEST_F(LookupFetchBehind, ASearchWhileFetchingRunsAtOnceAndTheResetFetchesTheWho
 {
     addCustomers(kRows);
     int found = -1, afterReset = -1;
-    bool fetchingAfterSearch = true, fetchingAfterReset = false;
+    bool stoppedBySearch = false, fetchingAfterReset = false;
+    size_t threadsAfterSearch = 1;
     std::string foundId;
     runDialog([&](TFrmgetdata& d) {
         d.ComboBox1->setCurrentIndex(0);
@@ -220,7 +221,8 @@ TEST_F(LookupFetchBehind, ASearchWhileFetchingRunsAtOnceAndTheResetFetchesTheWho
         TDataSet* shown = d.LookupSource->dataSet();
         found = shown->recordCount();
         foundId = shown->fieldByName("CUST_ID")->asString();
-        fetchingAfterSearch = CDS_CUST.fetching();
+        threadsAfterSearch = BackgroundFetch::runningCount();
+        stoppedBySearch = CDS_CUST.fetchStopped();
         WindowInput::click(d.SpeedButton2);
         fetchingAfterReset = CDS_CUST.fetching();
         slowLink.holdMicroseconds = 0;
@@ -230,7 +232,8 @@ TEST_F(LookupFetchBehind, ASearchWhileFetchingRunsAtOnceAndTheResetFetchesTheWho
     });
     EXPECT_EQ(found, 1);
     EXPECT_EQ(foundId, id(kRows - 1)) << "a row the list had not reached yet";
-    EXPECT_FALSE(fetchingAfterSearch) << "the search stopped the list's fetch";
+    EXPECT_EQ(threadsAfterSearch, 0u) << "the search stopped the list's fetch";
+    EXPECT_TRUE(stoppedBySearch);
     EXPECT_TRUE(fetchingAfterReset);
     EXPECT_EQ(afterReset, kRows);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
