@@ -267,6 +267,8 @@ void ReportRun::deletePreviousHandoffFiles()
     const std::string dir = WorkDir::ensure() + "/";
     deleteIfExists(dir + ReportFiles::ResultFile);
     deleteIfExists(dir + ReportFiles::HeaderFile);
+    // A program killed while it fetched left its result's hidden file behind.
+    DatasetFile::StreamWriter::removeAbandoned(dir + ReportFiles::ResultFile);
 }
 
 void ReportRun::checkParameterFile()

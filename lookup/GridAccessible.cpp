@@ -1,45 +1,34 @@
 #include "GridAccessible.h"
 
+#include "AccessibleChildren.h"
+#include "AccessibleLeaf.h"
 #include "TwwDBGrid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
 
-#include <map>
+#include <utility>
 
 namespace {
 
-class GridTableAccessible;
-
 // One drawn cell. Its place (row and column) is fixed; what it reads is what the grid
 // shows there now.
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCellAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface {
 public:
-    GridCellAccessible(TwwDBGrid* grid, int row, int column) : grid_(grid), row_(row), column_(column) {}
+    GridCellAccessible(TwwDBGrid* grid, int row, int column) : AccessibleLeaf(grid), row_(row), column_(column) {}
 
-    bool isValid() const override { return grid_ && row_ < grid_->shownRowCount() && column_ < grid_->FieldCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return grid() && row_ < grid()->shownRowCount() && column_ < grid()->FieldCount(); }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
             return {};
-        return grid_->cellText(row_, column_);
+        return grid()->cellText(row_, column_);
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect cell = grid_->cellRect(row_, column_);
-        return QRect(grid_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        return onScreen(grid()->viewport(), grid()->cellRect(row_, column_));
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override
@@ -50,7 +39,7 @@ public:
         s.readOnly = true;
         s.selectable = true;
         s.selected = isSelected();
-        s.focused = s.selected && grid_->hasFocus() && column_ == grid_->currentColumn();
+        s.focused = s.selected && grid()->hasFocus() && column_ == grid()->currentColumn();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -58,7 +47,7 @@ public:
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
 
-    bool isSelected() const override { return grid_ && grid_->currentRow() == row_; }
+    bool isSelected() const override { return grid() && grid()->currentRow() == row_; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -68,7 +57,8 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<TwwDBGrid> grid_;
+    TwwDBGrid* grid() const { return static_cast<TwwDBGrid*>(owner()); }
+
     int row_;
     int column_;
 };
@@ -76,11 +66,6 @@ private:
 class GridTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit GridTableAccessible(TwwDBGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
-    ~GridTableAccessible() override
-    {
-        for (const auto& [place, id] : cells_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -126,10 +111,7 @@ public:
     {
         if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
             return nullptr;
-        QAccessible::Id& id = cells_[{row, column}];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(new GridCellAccessible(grid(), row, column));
-        return QAccessible::accessibleInterface(id);
+        return cells_.get({row, column}, [&] { return new GridCellAccessible(grid(), row, column); });
     }
     int rowCount() const override { return grid()->shownRowCount(); }
     int columnCount() const override { return grid()->FieldCount(); }
@@ -171,7 +153,7 @@ public:
 private:
     TwwDBGrid* grid() const { return static_cast<TwwDBGrid*>(widget()); }
 
-    mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
+    mutable AccessibleChildren<std::pair<int, int>> cells_;
 };
 
 QAccessibleInterface* gridFactory(const QString& className, QObject* object)
@@ -188,11 +170,7 @@ namespace GridAccessible {
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gridFactory);
-        return true;
-    }();
-    (void)installed;
+    SkinAccessible::installFactory(gridFactory);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -543,6 +544,24 @@ void StreamWriter::abandon() noexcept
         ::unlink(aside_.c_str());
     aside_.clear();
     buffer_.clear();
+}
+
+void StreamWriter::removeAbandoned(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    const std::string prefix = "." + target.filename().string() + ".";
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // mkostemp's six letters and digits after the hidden name.
+        const bool ours = name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0
+            && std::all_of(name.begin() + prefix.size(), name.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+        std::error_code kind;
+        if (ours && it->is_regular_file(kind) && !it->is_symlink(kind))
+            ::unlink(it->path().c_str());
+    }
 }
 
 void StreamWriter::begin(const std::vector<FieldDesc>& fields)

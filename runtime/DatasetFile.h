@@ -55,6 +55,10 @@ public:
     void finish();
     uint64_t rowCount() const { return rows_; }
 
+    // Removes the hidden files that writers of `path` left when their process was killed
+    // before they could remove them (regular files of this writer's name pattern only).
+    static void removeAbandoned(const std::string& path);
+
 private:
     void flush();
     [[noreturn]] void createFailed(int error);

@@ -1,5 +1,7 @@
 #include "SkinAccessibility.h"
 
+#include "AccessibleChildren.h"
+#include "AccessibleLeaf.h"
 #include "EventDispatch.h"
 #include "TbsCustomEdit.h"
 #include "TbsSkinButton.h"
@@ -13,10 +15,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QPointer>
-#include <QTimer>
 
-#include <array>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -32,11 +32,12 @@ QString withoutMnemonic(QString text)
 
 // An action run after the request that asked for it has been answered: a click may open a
 // modal dialog or start a report run, and the client that asked must not wait for its end.
+// A disabled control takes no click, and neither does it take the press it was disabled after.
 void later(QWidget* widget, std::function<void(QWidget*)> action)
 {
-    QTimer::singleShot(0, widget, [guard = QPointer<QWidget>(widget), action = std::move(action)] {
-        if (guard && guard->isEnabled())
-            action(guard);
+    SkinAccessible::runAfterAnswer(widget, [widget, action = std::move(action)] {
+        if (widget->isEnabled())
+            action(widget);
     });
 }
 
@@ -106,68 +107,51 @@ private:
 
 // The button drawn inside a skinned edit (the lookup of a customer field, the drop-down of a
 // date edit). It is no widget of its own, so it is a child the edit's interface makes up.
-class EditButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class EditButtonAccessible : public PressableAccessibleLeaf {
 public:
-    explicit EditButtonAccessible(TbsSkinCustomEdit* edit) : edit_(edit) {}
+    explicit EditButtonAccessible(TbsSkinCustomEdit* edit) : PressableAccessibleLeaf(edit) {}
 
-    bool isValid() const override { return edit_ && edit_->ButtonMode(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return edit_ ? edit_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(edit_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return edit() && edit()->ButtonMode(); }
     QString text(QAccessible::Text t) const override
     {
-        if (!edit_ || t != QAccessible::Name)
+        if (!edit() || t != QAccessible::Name)
             return {};
-        return edit_->ButtonName();
+        return edit()->ButtonName();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!edit_)
+        if (!edit())
             return {};
-        const QRect place = edit_->geometryNow().buttonPlace.toQRect();
-        return QRect(edit_->mapToGlobal(place.topLeft()), place.size());
+        return onScreen(edit(), edit()->geometryNow().buttonPlace.toQRect());
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (!edit_)
+        if (!edit())
             return s;
-        s.invisible = !edit_->isVisible();
-        s.disabled = !edit_->isEnabled();
-        s.pressed = edit_->isButtonPressed();
-        s.hotTracked = edit_->isButtonHot();
+        s.invisible = !edit()->isVisible();
+        s.disabled = !edit()->isEnabled();
+        s.pressed = edit()->isButtonPressed();
+        s.hotTracked = edit()->isButtonHot();
         return s;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
 
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& actionName) override
+protected:
+    bool canPress() const override { return true; }
+    void press() override
     {
-        if (!edit_ || actionName != pressAction())
+        if (!edit())
             return;
-        later(edit_, [](QWidget* w) {
+        later(edit(), [](QWidget* w) {
             auto* edit = static_cast<TbsSkinCustomEdit*>(w);
             fireNotify(edit->OnButtonClick, edit);
         });
     }
-    QStringList keyBindingsForAction(const QString& actionName) const override
-    {
-        return actionName == pressAction() ? QStringList{QStringLiteral("F4"), QStringLiteral("Alt+Down")}
-                                           : QStringList();
-    }
+    QStringList pressKeys() const override { return {QStringLiteral("F4"), QStringLiteral("Alt+Down")}; }
 
 private:
-    QPointer<TbsSkinCustomEdit> edit_;
+    TbsSkinCustomEdit* edit() const { return static_cast<TbsSkinCustomEdit*>(owner()); }
 };
 
 // The frame around a native edit or memo: named by its label, with the native control (the
@@ -175,11 +159,6 @@ private:
 class ControlFrameAccessible : public QAccessibleWidget {
 public:
     explicit ControlFrameAccessible(QWidget* control) : QAccessibleWidget(control, QAccessible::Grouping) {}
-    ~ControlFrameAccessible() override
-    {
-        if (buttonId_)
-            QAccessible::deleteAccessibleInterface(buttonId_);
-    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -210,7 +189,7 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (child && buttonId_ && child == QAccessible::accessibleInterface(buttonId_))
+        if (button_.keyOf(child))
             return QAccessibleWidget::childCount();
         return QAccessibleWidget::indexOfChild(child);
     }
@@ -221,12 +200,11 @@ private:
         auto* edit = qobject_cast<TbsSkinCustomEdit*>(widget());
         if (!edit || !edit->ButtonMode())
             return nullptr;
-        if (!buttonId_)
-            buttonId_ = QAccessible::registerAccessibleInterface(new EditButtonAccessible(edit));
-        return QAccessible::accessibleInterface(buttonId_);
+        return button_.get(0, [edit] { return new EditButtonAccessible(edit); });
     }
 
-    mutable QAccessible::Id buttonId_ = 0;
+    // The edit's one button, under the key 0.
+    mutable AccessibleChildren<int> button_;
 };
 
 // The gauge: a progress bar with its range and value.
@@ -260,60 +238,45 @@ private:
 
 // One cell of the calendar's day grid: the day it shows (none before the first and after the
 // last day of the month), selected when it is the calendar's date; pressing it takes the day.
-class DayCellAccessible : public QAccessibleInterface,
-                          public QAccessibleTableCellInterface,
-                          public QAccessibleActionInterface {
+class DayCellAccessible : public PressableAccessibleLeaf, public QAccessibleTableCellInterface {
 public:
     DayCellAccessible(TbsSkinMonthCalendar* calendar, int row, int column)
-        : calendar_(calendar), row_(row), column_(column)
+        : PressableAccessibleLeaf(calendar), row_(row), column_(column)
     {
     }
 
-    bool isValid() const override { return calendar_ != nullptr; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return calendar_ ? calendar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(calendar_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        if (!calendar_ || (t != QAccessible::Name && t != QAccessible::Value) || day() == 0)
+        if (!calendar() || (t != QAccessible::Name && t != QAccessible::Value) || day() == 0)
             return {};
         return QString::number(day());
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!calendar_)
+        if (!calendar())
             return {};
-        const QRect cell = calendar_->dayCellRect(row_, column_);
-        return QRect(calendar_->mapToGlobal(cell.topLeft()), cell.size());
+        return onScreen(calendar(), calendar()->dayCellRect(row_, column_));
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (!calendar_)
+        if (!calendar())
             return s;
         s.readOnly = true;
         s.selectable = day() != 0;
         s.selected = isSelected();
-        s.invisible = !calendar_->isVisible();
+        s.invisible = !calendar()->isVisible();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface*>(this);
-        if (type == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
+        return PressableAccessibleLeaf::interface_cast(type);
     }
 
-    bool isSelected() const override { return day() != 0 && day() == dateOf(calendar_->Date()).day(); }
+    bool isSelected() const override { return day() != 0 && day() == dateOf(calendar()->Date()).day(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -322,19 +285,18 @@ public:
     int rowIndex() const override { return row_; }
     QAccessibleInterface* table() const override { return parent(); }
 
-    QStringList actionNames() const override { return day() ? QStringList{pressAction()} : QStringList(); }
-    void doAction(const QString& actionName) override
+protected:
+    // Only a cell that shows a day can be pressed.
+    bool canPress() const override { return day() != 0; }
+    void press() override
     {
-        if (actionName != pressAction() || !calendar_ || day() == 0)
-            return;
-        later(calendar_, [day = day()](QWidget* w) { static_cast<TbsSkinMonthCalendar*>(w)->pickDay(day); });
+        later(calendar(), [day = day()](QWidget* w) { static_cast<TbsSkinMonthCalendar*>(w)->pickDay(day); });
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    int day() const { return calendar_ ? calendar_->dayIn(row_, column_) : 0; }
+    TbsSkinMonthCalendar* calendar() const { return static_cast<TbsSkinMonthCalendar*>(owner()); }
+    int day() const { return calendar() ? calendar()->dayIn(row_, column_) : 0; }
 
-    QPointer<TbsSkinMonthCalendar> calendar_;
     int row_;
     int column_;
 };
@@ -344,12 +306,6 @@ private:
 class CalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit CalendarAccessible(TbsSkinMonthCalendar* calendar) : QAccessibleWidget(calendar, QAccessible::Table) {}
-    ~CalendarAccessible() override
-    {
-        for (QAccessible::Id id : cells_)
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -390,10 +346,7 @@ public:
     {
         if (row < 0 || row > 5 || column < 0 || column > 6)
             return nullptr;
-        QAccessible::Id& id = cells_[size_t(row * 7 + column)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(new DayCellAccessible(calendar(), row, column));
-        return QAccessible::accessibleInterface(id);
+        return cells_.get(row * 7 + column, [&] { return new DayCellAccessible(calendar(), row, column); });
     }
     int rowCount() const override { return 6; }
     int columnCount() const override { return 7; }
@@ -424,7 +377,8 @@ private:
     static constexpr int kCells = 42;
     TbsSkinMonthCalendar* calendar() const { return static_cast<TbsSkinMonthCalendar*>(widget()); }
 
-    mutable std::array<QAccessible::Id, kCells> cells_{};
+    // Keyed by row * 7 + column.
+    mutable AccessibleChildren<int> cells_;
 };
 
 QAccessibleInterface* skinFactory(const QString& className, QObject* object)
@@ -462,11 +416,7 @@ namespace SkinAccessibility {
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(skinFactory);
-        return true;
-    }();
-    (void)installed;
+    SkinAccessible::installFactory(skinFactory);
 }
 
 QLabel* labelOf(const QWidget* control)

@@ -1,15 +1,18 @@
 #include "FrameAccessible.h"
 
+#include "AccessibleChildren.h"
+#include "AccessibleLeaf.h"
+#include "MenuAccessible.h"
 #include "TbsSkinFrame.h"
 #include "TbsSkinStdButtonObject.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
-#include <map>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,38 +38,26 @@ QString nameOf(const TbsSkinStdButtonObject& button, const TbsSkinFrame& frame)
 
 // One caption button, found again by its place in the frame's object list on every call: the
 // frame rebuilds its objects when the skin changes.
-class CaptionButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class CaptionButtonAccessible : public PressableAccessibleLeaf {
 public:
-    CaptionButtonAccessible(QWidget* window, size_t index) : window_(window), index_(index) {}
+    CaptionButtonAccessible(QWidget* window, size_t index) : PressableAccessibleLeaf(window), index_(index) {}
 
     bool isValid() const override { return button() != nullptr; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
         const TbsSkinStdButtonObject* b = button();
         if (!b)
             return {};
         if (t == QAccessible::Name)
-            return nameOf(*b, *frameOf(window_));
+            return nameOf(*b, *frameOf(owner()));
         if (t == QAccessible::Description)
             return QString::fromStdString(b->Hint);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         const TbsSkinStdButtonObject* b = button();
-        if (!b)
-            return {};
-        const QRect r = b->ObjectRect.toQRect();
-        return QRect(window_->mapToGlobal(r.topLeft()), r.size());
+        return b ? onScreen(owner(), b->ObjectRect.toQRect()) : QRect();
     }
     QAccessible::Role role() const override
     {
@@ -80,50 +71,41 @@ public:
         if (!b)
             return s;
         s.disabled = !b->Enabled;
-        s.invisible = !window_->isVisible();
+        s.invisible = !owner()->isVisible();
         return s;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
 
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& actionName) override
+protected:
+    // Offered while the interface lives; a button gone by the time it runs does nothing.
+    bool canPress() const override { return true; }
+    void press() override
     {
-        if (actionName != pressAction() || !button())
+        if (!button())
             return;
         // Answered first: closing ends the window, the menu runs a loop of its own.
-        QTimer::singleShot(0, window_, [window = window_, index = index_] {
+        SkinAccessible::runAfterAnswer(owner(), [window = QPointer<QWidget>(owner()), index = index_] {
             if (TbsSkinFrame* frame = frameOf(window); frame && index < frame->ObjectList().size())
                 if (auto* b = dynamic_cast<TbsSkinStdButtonObject*>(frame->ObjectList()[index].get()))
                     b->Press();
         });
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     TbsSkinStdButtonObject* button() const
     {
-        TbsSkinFrame* frame = frameOf(window_);
+        TbsSkinFrame* frame = frameOf(owner());
         if (!frame || index_ >= frame->ObjectList().size())
             return nullptr;
         auto* b = dynamic_cast<TbsSkinStdButtonObject*>(frame->ObjectList()[index_].get());
         return b && b->Visible && b->Command != TbsStdCommand::cmDefault ? b : nullptr;
     }
 
-    QPointer<QWidget> window_;
     size_t index_;
 };
 
 class FramedWindowAccessible : public QAccessibleWidget {
 public:
     explicit FramedWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
-    ~FramedWindowAccessible() override
-    {
-        for (const auto& [index, id] : buttons_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override
     {
@@ -138,18 +120,16 @@ public:
         const size_t at = static_cast<size_t>(index - widgets);
         if (at >= buttons.size())
             return nullptr;
-        QAccessible::Id& id = buttons_[buttons[at]];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(new CaptionButtonAccessible(widget(), buttons[at]));
-        return QAccessible::accessibleInterface(id);
+        return buttons_.get(buttons[at], [&] { return new CaptionButtonAccessible(widget(), buttons[at]); });
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const std::vector<size_t> buttons = captionButtons();
-        for (size_t i = 0; i < buttons.size(); ++i)
-            if (auto found = buttons_.find(buttons[i]); found != buttons_.end()
-                && QAccessible::accessibleInterface(found->second) == child)
-                return QAccessibleWidget::childCount() + static_cast<int>(i);
+        if (const std::optional<size_t> place = buttons_.keyOf(child)) {
+            const std::vector<size_t> buttons = captionButtons();
+            if (auto shown = std::ranges::find(buttons, *place); shown != buttons.end())
+                return QAccessibleWidget::childCount() + static_cast<int>(shown - buttons.begin());
+            return -1;
+        }
         return QAccessibleWidget::indexOfChild(child);
     }
 
@@ -168,7 +148,7 @@ private:
         return found;
     }
 
-    mutable std::map<size_t, QAccessible::Id> buttons_;
+    mutable AccessibleChildren<size_t> buttons_;
 };
 
 QAccessibleInterface* frameFactory(const QString& className, QObject* object)
@@ -187,11 +167,8 @@ namespace FrameAccessible {
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(frameFactory);
-        return true;
-    }();
-    (void)installed;
+    SkinAccessible::installFactory(frameFactory);
+    MenuAccessible::install();
 }
 
 }

@@ -5,7 +5,8 @@
 
 namespace FrameAccessible {
 
-// Installs the factory; once per process, later calls do nothing.
+// Installs the factories of framed windows and of their skinned menus (MenuAccessible); once
+// per process, later calls do nothing.
 void install();
 
 }

@@ -10,6 +10,7 @@
 #include "TbsSkinData.h"
 #include "TbsSkinMenu.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -148,6 +149,9 @@ void TbsSkinPopupWindow::Show(const QRect& anchor, SkinMenuEntry* entry, int sta
     move(where.topLeft);
     show();
     raise();
+    // Assistive technology hears of the menu before the item it highlights.
+    QAccessibleEvent started(this, QAccessible::PopupMenuStart);
+    QAccessible::updateAccessibility(&started);
     FMouseTimer.start();
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i]->Entry->Enabled && !FItems[i]->Entry->isSeparator()) {
@@ -243,6 +247,11 @@ void TbsSkinPopupWindow::setActive(int index, bool byMouse)
     TbsSkinMenuItem& item = *FItems[size_t(index)];
     item.Active = true;
     startItemChange(item);
+    // The menu never takes the keyboard focus; the highlighted item is what has it for the
+    // clerk, and what a screen reader reads out.
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(index);
+    QAccessible::updateAccessibility(&focused);
     // Another item's open submenu closes back.
     for (size_t i = 0; i < FItems.size(); ++i)
         if (int(i) != index && FItems[i]->Down) {
@@ -334,6 +343,21 @@ void TbsSkinPopupWindow::runItem(int index)
     }
 }
 
+void TbsSkinPopupWindow::clickItem(int index)
+{
+    if (index < 0 || index >= int(FItems.size()))
+        return;
+    const SkinMenuEntry* entry = FItems[size_t(index)]->Entry;
+    // The mouse does not highlight these, and a release over an item not highlighted runs
+    // nothing.
+    if (!entry->Enabled || entry->isSeparator())
+        return;
+    setActive(index, true);
+    runItem(index);
+}
+
+bool TbsSkinPopupWindow::isOpen() const { return FMenu->indexOf(this) >= 0; }
+
 bool TbsSkinPopupWindow::handleKey(int key, const QString& text)
 {
     const int level = FMenu->indexOf(this);
@@ -396,6 +420,13 @@ void TbsSkinPopupWindow::mouseReleaseEvent(QMouseEvent* event)
     const int index = itemAt(event->position().toPoint());
     if (index >= 0 && index == FActiveIndex)
         runItem(index);
+}
+
+void TbsSkinPopupWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    QAccessibleEvent ended(this, QAccessible::PopupMenuEnd);
+    QAccessible::updateAccessibility(&ended);
 }
 
 void TbsSkinPopupWindow::paintEvent(QPaintEvent*)

@@ -51,6 +51,12 @@ public:
     bool handleKey(int key, const QString& text);
     void setActive(int index, bool byMouse);
     void runItem(int index);
+    // What a click on the item does: an enabled item takes the highlight, then runs (opens
+    // its submenu or runs its command); a separator or a disabled item does nothing.
+    void clickItem(int index);
+    // True while the window is one of its menu's open windows (a closed one waits for its
+    // deletion).
+    bool isOpen() const;
 
     // Drawing support for items.
     bool skinned() const { return FData != nullptr && FItemData != nullptr; }
@@ -60,6 +66,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void layoutItems();

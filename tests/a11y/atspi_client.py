@@ -5,7 +5,8 @@ through the editable-text interface or a table row selected; no coordinates.
 
     atspi_client.py PROGRAM OUTDIR
 
-Starts PROGRAM, sets the period (1 January to today) and the customer range (the first
+Starts PROGRAM, opens the window's system menu, reads its items and rolls the window up and
+back by them, sets the period (1 January to today) and the customer range (the first
 customer picked in the lookup by CUST1's button, the last one by CUST2's), presses OK, reads
 the preview's page count, exports a PDF into OUTDIR through the save dialog, checks its page
 count, and closes the preview, which ends the program. Exit 0 when all of it worked."""
@@ -176,6 +177,34 @@ def pick_customer(app, window, end, row_of):
     return code
 
 
+def by_name(node, name):
+    return next((n for n in descendants(node) if n.name == name), None)
+
+
+def system_menu(app, window):
+    """Opens the frame's system menu by its caption button, reads its items by role and name,
+    rolls the window up by the menu's item and puts it back by the caption's button."""
+    press(wait_for("the system menu button", lambda: by_name(window, "系統功能表")), "系統功能表")
+    menu = wait_for("the system menu", lambda: find(app, pyatspi.ROLE_POPUP_MENU))
+    items = wait_for("the system menu's items", lambda: [
+        n for n in descendants(menu) if n.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_SEPARATOR)])
+    names = [n.name if n.getRole() == pyatspi.ROLE_MENU_ITEM else "-" for n in items]
+    log("system menu: %s" % names)
+    if names != ["Minimize", "Maximize", "RollUp", "-", "Close"]:
+        raise Failure("the system menu reads %r" % names)
+    if not items[0].getState().contains(pyatspi.STATE_FOCUSED):
+        raise Failure("the menu's first item is not the focused one")
+    pump(0.5)
+    if not any(role == pyatspi.ROLE_MENU_ITEM and name == "Minimize" and detail == 1
+               and kind.startswith("object:state-changed:focused") for kind, role, name, detail in heard):
+        raise Failure("the highlighted menu item was not announced")
+    press(items[2], "the menu's RollUp")
+    wait_for("the system menu to close", lambda: find(app, pyatspi.ROLE_POPUP_MENU) is None, 30)
+    unroll = wait_for("the caption's 展開 (the window rolled up)", lambda: by_name(window, "展開"))
+    press(unroll, "展開")
+    wait_for("the caption's 捲起 (the window back)", lambda: by_name(window, "捲起"))
+
+
 def main():
     program, outdir = sys.argv[1], sys.argv[2]
     log("starting " + program)
@@ -202,6 +231,7 @@ def run(process, outdir):
     window = wait_for("the main window, a frame named " + TITLE,
                       lambda: find(app, pyatspi.ROLE_FRAME, name=TITLE))
     log("main window: %s" % window.name)
+    system_menu(app, window)
 
     first = edit_of(window, "查詢區間", "起")
     last = edit_of(window, "查詢區間", "迄")

@@ -11,6 +11,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,4 +105,38 @@ TEST(DatasetFileStream, FullDiskNamesTheFileAndLeavesTheEarlierOne)
     EXPECT_EQ(message, "Cannot create file \"" + path + "\". No space left on device");
     EXPECT_EQ(contentOf(path), "earlier");
     EXPECT_EQ(entries(disk.path()), QStringList{QStringLiteral("temp.cds")});
+}
+
+// A process killed in the middle of a fetch cannot remove its hidden file; the next run
+// removes it, and nothing else: not another file's, not a name merely like it, not what a
+// link points at.
+TEST(DatasetFileStream, TheHiddenFilesOfAKilledWriterAreRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("temp.cds")).toStdString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DatasetFile::StreamWriter writer(path);
+        stream(writer, resultPacket(10));
+        ::_exit(0);  // as a kill: no destructor runs
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(entries(dir.path()).size(), 1) << "the killed writer's file is there";
+    ASSERT_TRUE(entries(dir.path()).first().startsWith(QStringLiteral(".temp.cds.")));
+
+    const QString outside = QDir(dir.path()).filePath(QStringLiteral("outside"));
+    QDir().mkdir(outside);
+    std::ofstream(outside.toStdString() + "/kept") << "kept";
+    for (const char* name : {"temp.cds", ".temp.cds.ab12", ".temp.cds.ABCDEFG", ".temp2.cds.ABC123", "temp.cds.ABC123"})
+        std::ofstream(dir.filePath(QString::fromLatin1(name)).toStdString()) << name;
+    ASSERT_EQ(::symlink((outside.toStdString() + "/kept").c_str(), dir.filePath(QStringLiteral(".temp.cds.LINK01")).toLocal8Bit().constData()), 0);
+
+    DatasetFile::StreamWriter::removeAbandoned(path);
+    QStringList left = entries(dir.path());
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral(".temp.cds.ABCDEFG"), QStringLiteral(".temp.cds.LINK01"),
+                                 QStringLiteral(".temp.cds.ab12"), QStringLiteral(".temp2.cds.ABC123"),
+                                 QStringLiteral("outside"), QStringLiteral("temp.cds"), QStringLiteral("temp.cds.ABC123")}));
+    EXPECT_EQ(contentOf(outside.toStdString() + "/kept"), "kept");
 }

@@ -14,9 +14,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
+
+// The major version of the client library the driver loaded, from its version text
+// ("LI-V6.3.11.33637 Firebird 3.0": the number after "Firebird"; the "V6" is the old
+// compatible numbering); 0 where it cannot be told.
+int clientMajorVersion()
+{
+    void* library = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return 0;
+    using Version = void (*)(char*);
+    const auto version = reinterpret_cast<Version>(::dlsym(library, "isc_get_client_version"));
+    char text[256] = {};
+    if (version)
+        version(text);
+    ::dlclose(library);
+    const char* product = std::strstr(text, "Firebird ");
+    return product ? std::atoi(product + std::strlen("Firebird ")) : 0;
+}
 
 std::string setting(const char* name, const char* fallback)
 {
@@ -81,6 +101,37 @@ TEST_F(Firebird4, NewerTypesArriveInTheirFirebird3Forms)
     query.open();
     EXPECT_EQ(query.fieldValue("TOTAL").asDouble(), 1.45);
     EXPECT_EQ(query.fieldValue("BIG_TOTAL").asDouble(), 12345678901.35);
+}
+
+// A client library of version 4 or later describes the newer types itself; where the session
+// sends them as they are (an administrator's SET BIND ... NATIVE, or a server configured so),
+// the driver asks the library for their Firebird 3 forms in their place. Needs such a client
+// (scripts/firebird4-client-test.sh runs this suite with Firebird 4's own); a Firebird 3
+// client cannot describe them at all.
+TEST_F(Firebird4, ANewerClientLibraryHandsOverTheNewerTypesInTheirFirebird3Forms)
+{
+    if (clientMajorVersion() < 4)
+        GTEST_SKIP() << "the client library is version " << clientMajorVersion()
+                     << "; scripts/firebird4-client-test.sh runs this with a Firebird 4 client";
+    db_->execute("CREATE TABLE CUSTOMER (CUST_ID VARCHAR(10), BIG NUMERIC(38,2), DF DECFLOAT(34), DF16 DECFLOAT(16),"
+                 " SEEN TIMESTAMP WITH TIME ZONE, AT_TIME TIME WITH TIME ZONE, AMOUNT NUMERIC(15,2))",
+                 {});
+    db_->execute("INSERT INTO CUSTOMER VALUES ('C1', -12345678901.35, 0.35, -2.5, TIMESTAMP '2024-03-05 18:00:00',"
+                 " TIME '06:00:00', 0.35)",
+                 {});
+    for (const char* bind : {"SET BIND OF INT128 TO NATIVE", "SET BIND OF DECFLOAT TO NATIVE",
+                             "SET BIND OF TIME ZONE TO NATIVE"})
+        db_->execute(bind, {});
+    TSQLQuery query;
+    query.setSQLConnection(db_.get());
+    query.sql().add("SELECT C.*, (SELECT SUM(AMOUNT) FROM CUSTOMER) AS TOTAL FROM CUSTOMER C");
+    query.open();
+    EXPECT_EQ(query.fieldValue("BIG").asDouble(), -12345678901.35);
+    EXPECT_EQ(query.fieldValue("DF").asDouble(), 0.35);
+    EXPECT_EQ(query.fieldValue("DF16").asDouble(), -2.5);
+    EXPECT_DOUBLE_EQ(query.fieldValue("SEEN").asDouble(), 45356.75);
+    EXPECT_DOUBLE_EQ(query.fieldValue("AT_TIME").asDouble(), 0.25);
+    EXPECT_EQ(query.fieldValue("TOTAL").asDouble(), 0.35);
 }
 
 // A login without the CREATE TABLE privilege: Firebird 4 words it "No permission for CREATE
