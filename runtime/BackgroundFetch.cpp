@@ -73,7 +73,8 @@ void BackgroundFetch::run(const RowStreamer& stream)
         ended_ = true;
     }
     changed_.notify_all();
-    notify();
+    // The end is handed over at once, whatever batch is still being held back.
+    QMetaObject::invokeMethod(&receiver_, [this] { handOver(); }, Qt::QueuedConnection);
 }
 
 void BackgroundFetch::notify()
