@@ -180,7 +180,10 @@ void ReportRun::runSteps(ReportTableGuard& table)
         engine_.phase(ReportPhase::Files);
         fillHeader();
         writeHandoffFiles(result);
-        // Asked for while the files were written (no statement to stop then).
+        // A stop asked for while the files were written (no statement to stop then) waits in
+        // the window system's queue: taken now, it is acted on before the preview opens.
+        if (RunInput* input = RunInput::instance())
+            input->takeInputOfTheStepJustDone();
         if (form_.SQLConnection1->cancelRequested())
             throw ERunCancelled("operation was cancelled");
         form_.bsSkinGauge1->setValue(5);

@@ -192,6 +192,15 @@ void RunInput::requestEnd()
         }).detach();
 }
 
+void RunInput::takeInputOfTheStepJustDone()
+{
+    if (!running_)
+        return;
+    ++waits_;
+    QCoreApplication::processEvents();
+    --waits_;
+}
+
 bool RunInput::goesToCancelControl(QWindow* window, const QEvent* event) const
 {
     if (!cancelControl_ || !cancelControl_->isVisible() || !cancelControl_->isEnabled())

@@ -56,6 +56,10 @@ public:
     void requestCancel();
     // A close or a signal during a run: the run is cancelled and the program ends.
     void requestEnd();
+    // For a step of a run that holds the user-interface thread without a statement (the
+    // hand-off files): the input that came meanwhile is taken as during a statement's wait,
+    // so that a cancel, a close or a signal then is acted on right after the step.
+    void takeInputOfTheStepJustDone();
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

@@ -99,7 +99,9 @@ void writeCsv(const ReportDocument& document, const QString& path)
             block.clear();
         }
     }
-    if (!file.commit())
+    // The last block may still be in the file's buffer: a full disk shows when it goes out,
+    // and the commit would rename the short file over the target all the same.
+    if (!file.flush() || !file.commit())
         failed();
 }
 

@@ -6,6 +6,7 @@
 #include "TextCodec.h"
 
 #include <QFontMetricsF>
+#include <QSet>
 
 #include <algorithm>
 
@@ -91,6 +92,9 @@ void ReportDocument::computeAggregates()
             continue;
         Totals totals;
         QStringList allTexts;
+        // Looked up by hash: a report of a million lines and a thousand customers would
+        // otherwise compare every line's text with every customer's before its first page.
+        QSet<QString> allSeen;
         for (const GroupRange& range : groups_) {
             double sum = 0;
             QStringList texts;
@@ -103,11 +107,16 @@ void ReportDocument::computeAggregates()
                     sum += 1;
                     break;
                 case AggregateFunction::Distinct: {
+                    // A value as the line before it has it is already counted.
+                    if (row > range.firstRow && rows.same(row, row - 1, binding.column))
+                        break;
                     QString text = cellValue(*item, data_.detail, row).text;
                     if (!text.isEmpty() && !texts.contains(text))
                         texts << text;
-                    if (!text.isEmpty() && !allTexts.contains(text))
+                    if (!text.isEmpty() && !allSeen.contains(text)) {
+                        allSeen.insert(text);
                         allTexts << text;
+                    }
                     break;
                 }
                 }

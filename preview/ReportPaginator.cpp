@@ -13,28 +13,73 @@ struct Entry {
     bool keepWithNext;
 };
 
-std::vector<Entry> bodyEntries(const ReportTemplate& tmpl, const std::vector<GroupRange>& groups)
-{
-    const ReportBand* header = tmpl.band(BandKind::GroupHeader);
-    const ReportBand* detail = tmpl.band(BandKind::Detail);
-    const ReportBand* footer = tmpl.band(BandKind::GroupFooter);
-    const ReportBand* summary = tmpl.band(BandKind::Summary);
-    std::vector<Entry> entries;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        int group = static_cast<int>(g);
-        const GroupRange& range = groups[g];
-        if (header)
-            entries.push_back({header, range.firstRow, group, true});
-        if (detail)
-            for (int row = range.firstRow; row < range.endRow; ++row)
-                entries.push_back({detail, row, group, row == range.endRow - 1 && footer});
-        if (footer)
-            entries.push_back({footer, range.firstRow, group, g + 1 == groups.size() && summary});
+// The body's bands in print order, one at a time: group header, detail lines, group footer
+// per group, then the summary. Made as they are needed rather than listed beforehand, which
+// for a result of a million lines would be a second copy of the report as large as its pages.
+class Entries {
+public:
+    Entries(const ReportTemplate& tmpl, const std::vector<GroupRange>& groups)
+        : groups_(groups), header_(tmpl.band(BandKind::GroupHeader)), detail_(tmpl.band(BandKind::Detail)),
+          footer_(tmpl.band(BandKind::GroupFooter)), summary_(tmpl.band(BandKind::Summary))
+    {
+        settle();
     }
-    if (summary)
-        entries.push_back({summary, -1, -1, false});
-    return entries;
-}
+
+    bool atEnd() const { return end_; }
+    const Entry& current() const { return entry_; }
+    void next()
+    {
+        ++step_;
+        settle();
+    }
+
+private:
+    // Steps within a group: 0 the header, 1..rows the detail lines, rows + 1 the footer.
+    void settle()
+    {
+        for (; group_ < groups_.size(); ++group_, step_ = 0) {
+            const GroupRange& range = groups_[group_];
+            const int rows = range.endRow - range.firstRow;
+            const int group = static_cast<int>(group_);
+            if (step_ == 0) {
+                if (header_) {
+                    entry_ = {header_, range.firstRow, group, true};
+                    return;
+                }
+                step_ = 1;
+            }
+            if (step_ <= rows) {
+                if (detail_) {
+                    const int row = range.firstRow + step_ - 1;
+                    entry_ = {detail_, row, group, row == range.endRow - 1 && footer_};
+                    return;
+                }
+                step_ = rows + 1;
+            }
+            if (step_ == rows + 1 && footer_) {
+                entry_ = {footer_, range.firstRow, group, group_ + 1 == groups_.size() && summary_};
+                return;
+            }
+        }
+        if (summary_ && !summaryGiven_) {
+            entry_ = {summary_, -1, -1, false};
+            summaryGiven_ = true;
+            return;
+        }
+        end_ = true;
+    }
+
+    const std::vector<GroupRange>& groups_;
+    const ReportBand* header_;
+    const ReportBand* detail_;
+    const ReportBand* footer_;
+    const ReportBand* summary_;
+    size_t group_ = 0;
+    int step_ = 0;
+    bool summaryGiven_ = false;
+    bool end_ = false;
+    Entry entry_{};
+};
 
 class Paginator {
 public:
@@ -47,15 +92,15 @@ public:
         footerTop_ = pageHeight_ - tmpl.page.marginBottom - (footer ? height_(*footer, -1, -1) : 0);
     }
 
-    std::vector<ReportPage> run(const std::vector<Entry>& entries)
+    std::vector<ReportPage> run(Entries entries)
     {
         startPage();
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& entry = entries[i];
+        for (; !entries.atEnd(); entries.next()) {
+            const Entry entry = entries.current();
             double chain = 0;
-            for (size_t j = i; j < entries.size(); ++j) {
-                chain += heightOf(entries[j]);
-                if (!entries[j].keepWithNext)
+            for (Entries ahead = entries; !ahead.atEnd(); ahead.next()) {
+                chain += heightOf(ahead.current());
+                if (!ahead.current().keepWithNext)
                     break;
             }
             if (contentOnPage_ && y_ + chain > footerTop_ + epsilon)
@@ -81,6 +126,8 @@ private:
     void startPage()
     {
         bool first = pages_.empty();
+        if (!first)
+            fitToContent(pages_.back());
         pages_.emplace_back();
         y_ = tmpl_.page.marginTop;
         contentOnPage_ = false;
@@ -107,8 +154,19 @@ private:
         }
     }
 
+    // A page's bands without the room their growth left over (a third of them, on average,
+    // over thousands of pages), keeping room for the page footer placed at the end.
+    void fitToContent(ReportPage& page) const
+    {
+        std::vector<PlacedBand> exact;
+        exact.reserve(page.bands.size() + (tmpl_.band(BandKind::PageFooter) ? 1 : 0));
+        exact.assign(page.bands.begin(), page.bands.end());
+        page.bands.swap(exact);
+    }
+
     void finishPages()
     {
+        fitToContent(pages_.back());
         const ReportBand* footer = tmpl_.band(BandKind::PageFooter);
         if (!footer)
             return;
@@ -133,7 +191,7 @@ namespace ReportPaginator {
 std::vector<ReportPage> paginate(const ReportTemplate& tmpl, const std::vector<GroupRange>& groups,
                                  const BandHeight& bandHeight)
 {
-    return Paginator(tmpl, groups, bandHeight).run(bodyEntries(tmpl, groups));
+    return Paginator(tmpl, groups, bandHeight).run(Entries(tmpl, groups));
 }
 
 }

@@ -45,6 +45,7 @@ ReportRows ReportRows::load(const std::string& path)
             rows.reserve(count);
         },
         [&rows](DataRow& row) { rows.append(row); });
+    rows.shrinkToFit();
     return rows;
 }
 
@@ -74,6 +75,17 @@ void ReportRows::reserve(size_t rows)
             column.doubles.reserve(rows);
             break;
         }
+    }
+}
+
+void ReportRows::shrinkToFit()
+{
+    for (Column& column : columns_) {
+        column.nulls.shrink_to_fit();
+        column.doubles.shrink_to_fit();
+        column.integers.shrink_to_fit();
+        column.bytes.shrink_to_fit();
+        column.ends.shrink_to_fit();
     }
 }
 

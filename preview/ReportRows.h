@@ -30,6 +30,9 @@ public:
     // the value as text, a number column as a number.
     void append(const DataRow& row);
     void reserve(size_t rows);
+    // Gives back the room that growing row by row left unused (up to half of each column),
+    // once the last row is in; one column at a time, so that it never needs the rows twice.
+    void shrinkToFit();
 
     bool isNull(int row, int column) const;
     // A number column's value (0 for a null); a text column's text read as a number.

@@ -3,16 +3,20 @@
 // installs them), for the tests of a run stopped in each of its phases (ReportCancelTest).
 //
 //   report_cancel_client --exedir DIR --out DIR --hold PHASE --from D --to D [--min X]
-//                        [--answer-boxes yes|no]
+//                        [--answer-boxes yes|no] [--slow PHASE]
 //
 // PHASE ("merge", "minimum" or "none"): when the run reaches it, a second connection changes
 // every row of the report table without committing, so that the run's statement of that
 // phase waits for the lock (up to the lock time-out); the lock goes when the run starts its
 // clean-up, as another desk's work ends. Message boxes are answered at once and logged with
-// --answer-boxes yes (the default), shown as they are with no.
+// --answer-boxes yes (the default), shown as they are with no. --slow PHASE makes a phase
+// that holds no statement ("files": the hand-off files written on a slow disk) last 800 ms
+// from its start, the user-interface thread busy as it is then.
 //
 // Writes <out>/window.txt ("window <id>", "ok <x> <y>", "cancel <x> <y>": centres on the
-// screen, the cancel control's while it is hidden too) once the window is shown, <out>/held
+// screen, the cancel control's while it is hidden too) once the window is shown,
+// <out>/preview.txt ("export-csv <x> <y>", "print <x> <y>": the preview's buttons that open
+// the save dialog and the print dialog) once the preview is shown, <out>/held
 // once the lock is taken, and <out>/log.txt: "<steady clock ms> <what>" per line, what being
 // "start", "end", "cancelled", "message <text>", "table <name>".
 
@@ -29,8 +33,10 @@
 #include "TerminationSignals.h"
 #include "Tfrmcust_prod.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +46,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -59,7 +66,7 @@ void logEvent(const std::string& what)
 
 int main(int argc, char** argv)
 {
-    std::map<std::string, std::string> args{{"--answer-boxes", "yes"}, {"--min", ""}};
+    std::map<std::string, std::string> args{{"--answer-boxes", "yes"}, {"--min", ""}, {"--slow", ""}};
     for (int i = 1; i + 1 < argc; i += 2)
         args[argv[i]] = argv[i + 1];
     if (!args.count("--exedir") || !args.count("--out") || !args.count("--hold") || !args.count("--from")
@@ -92,6 +99,7 @@ int main(int argc, char** argv)
     holder.setLoginPrompt(false);
     holder.open();
     const std::string holdAt = args["--hold"];
+    const std::string slowAt = args["--slow"];
     struct Hold : ReportRunObserver {
         std::function<void(ReportPhase)> seen;
         void phaseStarted(ReportPhase phase) override { seen(phase); }
@@ -101,6 +109,8 @@ int main(int argc, char** argv)
         std::string error;
         IDbxConnection& db = holder.driverConnection();
         logEvent(std::string("phase ") + reportPhaseName(phase) + " " + run.values().TMPTABLE);
+        if (slowAt == reportPhaseName(phase))
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
         const bool reached = (holdAt == "merge" && phase == ReportPhase::MergeReturns)
             || (holdAt == "minimum" && phase == ReportPhase::Minimum);
         if (reached && !holding) {
@@ -136,6 +146,24 @@ int main(int argc, char** argv)
         std::ofstream(out + "/window.txt") << "window " << form.winId() << "\nok " << ok.x() << " " << ok.y()
                                            << "\ncancel " << cancel.x() << " " << cancel.y() << "\n";
     });
+    QTimer previewWatch;
+    QObject::connect(&previewWatch, &QTimer::timeout, [&] {
+        std::map<QString, std::string> names{{QStringLiteral("匯出 CSV"), "export-csv"}, {QStringLiteral("列印"), "print"}};
+        std::string points;
+        for (QWidget* preview : QApplication::topLevelWidgets())
+          if (preview != &form && preview->isVisible())
+            for (QToolButton* button : preview->findChildren<QToolButton*>())
+            if (button->defaultAction() && names.count(button->defaultAction()->text()) && button->isVisible()) {
+                const QPoint at = button->mapToGlobal(button->rect().center());
+                points += names[button->defaultAction()->text()] + " " + std::to_string(at.x()) + " "
+                    + std::to_string(at.y()) + "\n";
+            }
+        if (points.empty())
+            return;
+        std::ofstream(out + "/preview.txt") << points;
+        previewWatch.stop();
+    });
+    previewWatch.start(200);
     QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
     const int code = app.exec();
     logEvent("exit " + std::to_string(code));

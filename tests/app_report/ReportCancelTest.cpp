@@ -1,8 +1,12 @@
 // A run stopped while it is in progress, as the clerk and the system stop it: Escape, the
 // cancel control, the window's close box (WM_DELETE_WINDOW, as a window manager sends it),
-// and TERM, INT and HUP, while a statement of the run waits at the server (the return merge
-// or the minimum, held by another attachment's lock) and while the run's own modal window is
-// open (the message that nothing was found, the preview).
+// and TERM, INT and HUP, while the run's check of its connection meets a server that does not
+// answer (a signal only: the clerk's cancel reaches the server through that connection, and
+// waits with it), while a statement of the run waits at the server (the return merge
+// or the minimum, held by another attachment's lock), while the hand-off files are written
+// (no statement to stop: the stop is acted on right after them, and they go), and while the
+// run's own modal window is open (the message that nothing was found, the preview, and the
+// preview's print dialog or save dialog of an export).
 //
 // The main window runs on an X server of the test's own with the program's own ways out
 // (report_cancel_client); the keys and clicks come through the X server (xdotool).
@@ -12,6 +16,7 @@
 // way no report table is left, and the process does not grow while it ends.
 
 #include "ReportFixture.h"
+#include "TcpRelay.h"
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
@@ -24,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -69,7 +75,7 @@ long residentKb(qint64 pid)
 }
 
 enum class Stop { Escape, Control, Close, Term, Int, Hup };
-enum class During { Merge, Minimum, NothingFoundBox, Preview };
+enum class During { ConnectionCheck, Merge, Minimum, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
 
 struct Case {
     const char* name;
@@ -95,8 +101,8 @@ protected:
         ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
 
         env_ = std::make_unique<DbTestEnvironment>();
-        const std::string database = env_->createDatabase(Engine::Server, "cancel.fdb");
-        db_ = env_->connect(database, Engine::Server);
+        database_ = env_->createDatabase(Engine::Server, "cancel.fdb");
+        db_ = env_->connect(database_, Engine::Server);
         createPosTables(*db_);
         Fixture shop;
         shop.products = {{"P01", std::string("Pen")}};
@@ -130,19 +136,34 @@ protected:
             client_.waitForFinished();
         }
         db_.reset();
+        relay_.reset();
         env_.reset();
         display_.reset();
     }
 
-    void start(const QString& hold, const QString& minimum, bool answerBoxes)
+    // The program's connection goes through a relay of the test's, which can stop answering.
+    void connectThroughARelay()
+    {
+        const auto server = findTestServer();
+        relay_ = std::make_unique<TcpRelay>("127.0.0.1", 3050);
+        env_->writeConnection("127.0.0.1/" + std::to_string(relay_->port()) + database_.substr(database_.find(':')),
+                              server->user, server->password, "");
+    }
+
+    void start(const QString& hold, const QString& minimum, bool answerBoxes, const QString& slow = {})
     {
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
         client_.setProcessEnvironment(display_->programEnvironment(env_->path("home")));
         client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client_.start(QStringLiteral(REPORT_CANCEL_CLIENT),
+        // From the program's directory, as installed: the preview plug-in finds the hand-off
+        // files by the running program's own directory.
+        const std::string program = env_->path("report_cancel_client");
+        if (!std::filesystem::exists(program))
+            std::filesystem::copy_file(REPORT_CANCEL_CLIENT, program);
+        client_.start(QString::fromStdString(program),
                       {"--exedir", QString::fromStdString(env_->dir()), "--out", QString::fromStdString(out_),
                        "--hold", hold, "--from", today, "--to", today, "--min", minimum, "--answer-boxes",
-                       answerBoxes ? "yes" : "no"});
+                       answerBoxes ? "yes" : "no", "--slow", slow});
         ASSERT_TRUE(client_.waitForStarted(10000));
         ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/window.txt"); }, 30s)) << "no window";
         std::istringstream in(fileText(out_ + "/window.txt"));
@@ -156,6 +177,21 @@ protected:
     }
 
     std::string log() const { return fileText(out_ + "/log.txt"); }
+
+    // The hand-off files in the work directory (the program's directory), hidden ones too.
+    std::vector<std::string> handoffFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(env_->dir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("temp") != std::string::npos && name.find(".cds") != std::string::npos)
+                names.push_back(name);
+            if (name == "rpttemp.ini")
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // The report tables the database holds.
     std::vector<std::string> reportTables()
@@ -194,7 +230,9 @@ protected:
 
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<DbTestEnvironment> env_;
+    std::string database_;
     std::unique_ptr<TSQLConnection> db_;
+    std::unique_ptr<TcpRelay> relay_;
     std::string out_;
     QProcess client_;
     QString window_;
@@ -210,18 +248,60 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     // A minimum that removes one customer of two makes the run's minimum step change a row;
     // one above every amount leaves nothing to report.
     const QString minimum = c.during == During::Minimum ? "10" : c.during == During::NothingFoundBox ? "1000000" : "";
-    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held);
+    const bool files = c.during == During::HandoffFiles;
+    // The previous run's hand-off files: the run deletes them as its first step.
+    std::ofstream(env_->path("temp.cds")) << "previous";
+    std::ofstream(env_->path("temp2.cds")) << "previous";
+    const bool check = c.during == During::ConnectionCheck;
+    if (check)
+        connectThroughARelay();
+    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held || files,
+          files ? "files" : "");
     if (HasFatalFailure())
         return;
+    long long packets = 0;
+    if (check) {
+        // The server stops answering: what the program sends from now on is held for a minute.
+        ASSERT_TRUE(relay_->connectionsAccepted() > 0) << "the program does not go through the relay";
+        relay_->setHold(60s);
+        packets = relay_->clientPackets();
+    }
     display_->clickAt(points_["ok"]);
-    if (held) {
+    if (check) {
+        ASSERT_TRUE(waitUntil([&] { return relay_->clientPackets() > packets; }, 30s))
+            << "the run did not check its connection\n" << log();
+        QTest::qWait(300);
+        EXPECT_EQ(log().find(" phase "), std::string::npos) << "the run went past its check\n" << log();
+    } else if (files) {
+        // Asked for at once: the files take 800 ms from here.
+        ASSERT_TRUE(waitUntil([&] { return log().find(" phase files ") != std::string::npos; }, 30s))
+            << "the run did not reach its files\n" << log();
+    } else if (held) {
         ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/held"); }, 30s))
             << "the run did not reach the held statement\n" << log();
         QTest::qWait(300);  // the statement is at the server, waiting for the lock
     } else {
         ASSERT_TRUE(waitUntil([&] { return display_->windowsOf(client_).size() == 2; }, 30s))
-            << "no " << (c.during == During::Preview ? "preview" : "message box") << "\n" << log();
+            << "no " << (c.during == During::NothingFoundBox ? "message box" : "preview") << "\n" << log();
         QTest::qWait(500);
+        // The preview itself, not a box saying it could not be shown.
+        if (c.during != During::NothingFoundBox)
+            ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/preview.txt"); }, 10s))
+                << "no buttons of the preview\n" << log();
+        if (c.during == During::PrintDialog || c.during == During::SaveDialog) {
+            std::istringstream in(fileText(out_ + "/preview.txt"));
+            std::map<std::string, QPoint> buttons;
+            std::string key;
+            int x = 0, y = 0;
+            while (in >> key >> x >> y)
+                buttons[key] = QPoint(x, y);
+            const std::string button = c.during == During::PrintDialog ? "print" : "export-csv";
+            ASSERT_TRUE(buttons.count(button)) << "no " << button << " button in the preview";
+            display_->clickAt(buttons[button]);
+            ASSERT_TRUE(waitUntil([&] { return display_->windowsOf(client_).size() == 3; }, 30s))
+                << "the dialog did not open\n" << log();
+            QTest::qWait(500);
+        }
     }
     const long before = residentKb(client_.processId());
     const auto asked = Clock::now();
@@ -238,7 +318,10 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         ASSERT_TRUE(ended) << "still running 5 s after the request\n" << log();
         EXPECT_EQ(client_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(client_.exitCode(), 0);
-        EXPECT_NE(log().find(" exit 0\n"), std::string::npos) << "the program did not end its own loop\n" << log();
+        // A server that does not answer holds the run's thread in the client library: the
+        // program's last resort ends it, with the status it would have ended with.
+        if (!check)
+            EXPECT_NE(log().find(" exit 0\n"), std::string::npos) << "the program did not end its own loop\n" << log();
         EXPECT_LT(peak - before, 64 * 1024) << "grew from " << before << " kB to " << peak << " kB while ending";
     } else {
         ASSERT_TRUE(waitUntil([&] { return log().find("message 已取消報表。") != std::string::npos; }, 5s))
@@ -248,6 +331,19 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         EXPECT_EQ(log().find("message 查無"), std::string::npos) << log();
     }
     EXPECT_EQ(reportTables(), std::vector<std::string>{}) << log();
+    if (check) {
+        // The run never reached its first step: the previous hand-off files are as they were.
+        EXPECT_EQ(fileText(env_->path("temp.cds")), "previous");
+        EXPECT_EQ(fileText(env_->path("temp2.cds")), "previous");
+    }
+    if (files) {
+        EXPECT_EQ(log().find(" phase preview"), std::string::npos) << "the preview came after the stop\n" << log();
+        // The run's first step deleted the previous files; those it wrote are deleted again.
+        // rpttemp.ini says where the files would be, and holds nothing of the report.
+        std::vector<std::string> left = handoffFiles();
+        left.erase(std::remove(left.begin(), left.end(), "rpttemp.ini"), left.end());
+        EXPECT_EQ(left, std::vector<std::string>{}) << log();
+    }
     if (client_.state() == QProcess::Running) {
         display_->requestClose(window_);
         EXPECT_TRUE(client_.waitForFinished(10000)) << "the window did not close after the cancel";
@@ -256,13 +352,22 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ReportCancel,
-    ::testing::Values(Case{"EscapeDuringTheMerge", During::Merge, Stop::Escape},
+    ::testing::Values(Case{"TermDuringTheConnectionCheck", During::ConnectionCheck, Stop::Term},
+                      Case{"HupDuringTheConnectionCheck", During::ConnectionCheck, Stop::Hup},
+                      Case{"EscapeDuringTheMerge", During::Merge, Stop::Escape},
                       Case{"CancelControlDuringTheMinimum", During::Minimum, Stop::Control},
                       Case{"CloseBoxDuringTheMerge", During::Merge, Stop::Close},
                       Case{"TermDuringTheMinimum", During::Minimum, Stop::Term},
                       Case{"IntDuringTheMerge", During::Merge, Stop::Int},
                       Case{"HupDuringTheMerge", During::Merge, Stop::Hup},
+                      Case{"EscapeWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Escape},
+                      Case{"CancelControlWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Control},
+                      Case{"TermWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Term},
                       Case{"TermWithTheNothingFoundBoxOpen", During::NothingFoundBox, Stop::Term},
                       Case{"TermWithThePreviewOpen", During::Preview, Stop::Term},
-                      Case{"CloseBoxBehindThePreview", During::Preview, Stop::Close}),
+                      Case{"CloseBoxBehindThePreview", During::Preview, Stop::Close},
+                      Case{"TermWithThePrintDialogOpen", During::PrintDialog, Stop::Term},
+                      Case{"HupWithThePrintDialogOpen", During::PrintDialog, Stop::Hup},
+                      Case{"TermWithTheSaveDialogOfAnExportOpen", During::SaveDialog, Stop::Term},
+                      Case{"IntWithTheSaveDialogOfAnExportOpen", During::SaveDialog, Stop::Int}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

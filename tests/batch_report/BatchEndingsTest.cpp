@@ -1,16 +1,19 @@
 // The batch command's endings, the built program run as a scheduler runs it against the
 // loopback server through a relay that slows every packet, so that a run is still busy with
 // its statements when it is stopped: INT, TERM and HUP (130, 143, 143), its own time limit
-// (--timeout, 1), and a server that does not answer a connection (ConnectTimeout, 1). Each
-// time the report table is dropped, the previous file stays as it was and nothing hidden is
-// left beside it, and the clerk reads a Traditional Chinese line. The commands' direct
-// dependencies carry neither Qt Widgets nor the X client library.
+// (--timeout, 1), and a server that does not answer a connection (ConnectTimeout, 1); and the
+// failures no run expects: memory exhausted (the catch-all, 1), a full disk and a folder that
+// refuses the files from each writer (1). Each time the report table is dropped, the previous
+// file stays as it was and nothing hidden is left beside it, and the clerk reads a Traditional
+// Chinese line. The commands' direct dependencies carry neither Qt Widgets nor the X client
+// library.
 
 #include "ReportFixture.h"
 #include "TcpRelay.h"
 
 #include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "SmallDisk.h"
 #include "TestQtApp.h"
 
 #include <QDir>
@@ -21,9 +24,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <linux/capability.h>
+
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -84,10 +95,15 @@ protected:
                               server->user, server->password, extra);
     }
 
+    // The command with `arguments` after the period; the output is "report.csv" in out_ unless
+    // `arguments` name their own.
     void start(QStringList arguments)
     {
-        arguments = QStringList{"--from", "2024/01/01", "--to", "2024/12/31", "--csv", out_.filePath("report.csv")}
-            + arguments;
+        const bool ownOutputs = arguments.contains(QStringLiteral("--csv")) || arguments.contains(QStringLiteral("--pdf"))
+            || arguments.contains(QStringLiteral("--xlsx"));
+        if (!ownOutputs)
+            arguments = QStringList{"--csv", out_.filePath("report.csv")} + arguments;
+        arguments = QStringList{"--from", "2024/01/01", "--to", "2024/12/31"} + arguments;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(env_->path("user-config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -109,10 +125,18 @@ protected:
         ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
         EXPECT_EQ(previous.readAll(), "previous report\n");
         EXPECT_EQ(out_.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"report.csv"});
+        expectNoReportTable();
+    }
+
+    void expectNoReportTable()
+    {
         const DataPacket tables = db_->query(
             "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP'", {});
         EXPECT_TRUE(tables.rows.empty()) << tables.rows.size() << " report tables left";
     }
+
+    // Runs in the command's process between fork and exec.
+    void beforeTheCommand(std::function<void()> modifier) { process_.setChildProcessModifier(std::move(modifier)); }
 
     std::unique_ptr<DbTestEnvironment> env_;
     std::string database_;
@@ -186,6 +210,111 @@ TEST_F(BatchEndings, AServerThatDoesNotAnswerTheConnectionIsGivenUpAfterTheConne
     EXPECT_EQ(process_.exitCode(), 1) << said.toStdString();
     EXPECT_TRUE(said.startsWith(QStringLiteral("無法連線到資料庫。"))) << said.toStdString();
 }
+
+TEST_F(BatchEndings, AnUnexpectedExceptionEndsWithStatusOneAndTheTableDropped)
+{
+    // A connection file that never ends (a link to /dev/zero): reading it exhausts the memory
+    // the command may take, here limited to 2 GB of address space so that the machine's is not,
+    // and std::bad_alloc reaches the command's catch-all.
+    std::filesystem::remove(env_->path("dbxconnections.ini"));
+    std::filesystem::create_symlink("/dev/zero", env_->path("dbxconnections.ini"));
+    beforeTheCommand([] {
+        const rlimit limit{2048ul << 20, 2048ul << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    start({});
+    ASSERT_TRUE(ended(120s)) << "still reading the endless file";
+    const QString said = errors();
+    EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(process_.exitCode(), 1) << "not the catch-all's status (134: std::terminate)\n" << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("報表產生失敗。\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("bad_alloc"))) << said.toStdString();
+    expectNothingLeft();
+}
+
+namespace {
+
+enum class Refusal { FullDisk, NoPermission };
+
+struct WriterCase {
+    const char* name;
+    const char* option;
+    const char* file;
+    Refusal refusal;
+};
+
+std::ostream& operator<<(std::ostream& out, const WriterCase& c) { return out << c.name; }
+
+class BatchWriterRefused : public BatchEndings, public ::testing::WithParamInterface<WriterCase> {};
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}
+
+// Each writer on a small disk the previous target fills, or in a folder that refuses new files
+// (the superuser is refused too: the command runs without its power to override file modes).
+TEST_P(BatchWriterRefused, TellsTheClerkWithTheFilesNameAndKeepsThePreviousTarget)
+{
+    const WriterCase& c = GetParam();
+    SmallDisk disk(64);
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    const std::string target = disk.filePath(c.file);
+    {
+        // The previous report takes what the disk has, to the last byte.
+        std::ofstream previous(target, std::ios::binary);
+        const std::string block(4096, 'p');
+        while (previous.write(block.data(), std::streamsize(block.size())) && previous.flush()) {
+        }
+    }
+    const std::string before = fileBytes(target);
+    ASSERT_FALSE(before.empty());
+    if (c.refusal == Refusal::NoPermission) {
+        // Space enough for the new file, in a folder that takes none.
+        std::filesystem::resize_file(target, 0);
+        std::ofstream(target, std::ios::binary) << "previous report\n";
+        ASSERT_EQ(::chmod(disk.path().toLocal8Bit().constData(), 0555), 0);
+        beforeTheCommand([] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); });
+    }
+    const std::string previous = fileBytes(target);
+    start({QString::fromLatin1(c.option), QString::fromStdString(target)});
+    ASSERT_TRUE(ended(60s)) << "the command did not end";
+    const QString said = errors();
+    ::chmod(disk.path().toLocal8Bit().constData(), 0777);
+    EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(process_.exitCode(), 1) << said.toStdString();
+    const QString firstLine = said.section(u'\n', 0, 0);
+    const QString advice = said.section(u'\n', 1, 1);
+    if (c.refusal == Refusal::FullDisk) {
+        EXPECT_EQ(firstLine, QStringLiteral("無法寫出報表檔案，原有的檔案未被更動。")) << said.toStdString();
+        EXPECT_TRUE(advice.startsWith(QStringLiteral("磁碟空間已滿"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("No space left on device"))) << said.toStdString();
+    } else {
+        EXPECT_EQ(firstLine, QStringLiteral("無法寫出報表：沒有寫入輸出檔的權限。")) << said.toStdString();
+        EXPECT_TRUE(advice.startsWith(QStringLiteral("沒有存取檔案的權限"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Permission denied"))) << said.toStdString();
+    }
+    EXPECT_TRUE(said.contains(QString::fromStdString(target))) << "the file is not named\n" << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("[ERROR]"))) << "the library's own lines\n" << said.toStdString();
+    EXPECT_TRUE(fileBytes(target) == previous) << "the previous target changed: " << fileBytes(target).size() << " bytes now, " << previous.size() << " before";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QString::fromLatin1(c.file)});
+    expectNoReportTable();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, BatchWriterRefused,
+    ::testing::Values(WriterCase{"CsvOnAFullDisk", "--csv", "report.csv", Refusal::FullDisk},
+                      WriterCase{"PdfOnAFullDisk", "--pdf", "report.pdf", Refusal::FullDisk},
+                      WriterCase{"WorkbookOnAFullDisk", "--xlsx", "report.xlsx", Refusal::FullDisk},
+                      WriterCase{"CsvInAFolderThatRefusesIt", "--csv", "report.csv", Refusal::NoPermission},
+                      WriterCase{"PdfInAFolderThatRefusesIt", "--pdf", "report.pdf", Refusal::NoPermission},
+                      WriterCase{"WorkbookInAFolderThatRefusesIt", "--xlsx", "report.xlsx", Refusal::NoPermission}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
 TEST(HeadlessCommands, NeedNeitherQtWidgetsNorTheXClientLibrary)
 {

@@ -137,3 +137,23 @@ TEST(ReportContent, EmptyRemarkAndNoRowsStillMakeAPage)
     EXPECT_TRUE(summary.contains(QStringLiteral("0.00")));
     EXPECT_TRUE(summary.contains(QStringLiteral("共 0 筆")));
 }
+
+TEST(ReportContent, ANameThatComesBackIsShownOnce)
+{
+    ensureApplication();
+    const std::vector<FixtureRow> rows{
+        {"A001", "台北商行", "P-100", "高山烏龍茶 300g", 450, 10},
+        {"A001", "台北商行", "P-200", "凍頂烏龍茶 150g", 100, 1},
+        {"A001", "台北商行(舊名)", "P-300", "鐵觀音禮盒", 3200, 1},
+        {"A001", "台北商行", "P-400", "東方美人茶", 1800, 2},
+        {"B002", "台北商行(舊名)", "P-100", "高山烏龍茶 300g", 450, 1},
+    };
+    ReportData data{detailPacket(rows), headerPacket(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("t"), QString()),
+                    QStringLiteral("temp.cds"), QStringLiteral("temp2.cds")};
+    ReportDocument document(TemplateReader::read(shippedTemplatePath()), std::move(data), QDateTime::currentDateTime());
+    auto shown = allTexts(document);
+    QStringList first = textsOf(shown, BandKind::GroupHeader, 0);
+    EXPECT_TRUE(first.contains(QStringLiteral("台北商行 / 台北商行(舊名)"))) << first.join(u'|').toStdString();
+    QStringList second = textsOf(shown, BandKind::GroupHeader, 1);
+    EXPECT_TRUE(second.contains(QStringLiteral("台北商行(舊名)"))) << second.join(u'|').toStdString();
+}

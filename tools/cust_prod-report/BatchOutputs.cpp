@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -20,6 +21,38 @@
 #include <cstring>
 
 namespace {
+
+// The workbook library tells its failures on standard error as they happen ("[ERROR] ...",
+// naming a temporary file of its own), before the command can say anything: the clerk's
+// Traditional Chinese line must come first, and the writer's exception tells the failure
+// anyway. Standard error goes nowhere while the workbook is written (on this thread only:
+// the command's other thread, BatchStop, writes nothing there).
+class LibraryLinesDropped {
+public:
+    LibraryLinesDropped()
+    {
+        std::fflush(stderr);
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~LibraryLinesDropped()
+    {
+        std::fflush(stderr);
+        if (saved_ < 0)
+            return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    LibraryLinesDropped(const LibraryLinesDropped&) = delete;
+    LibraryLinesDropped& operator=(const LibraryLinesDropped&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 QString hiddenPattern(const QString& target, const char* what)
 {
@@ -144,9 +177,11 @@ void BatchOutputs::writeAside(Output& output, const ReportDocument& document)
         case Kind::Pdf:
             PdfExport::writePdf(document, aside);
             break;
-        case Kind::Xlsx:
+        case Kind::Xlsx: {
+            const LibraryLinesDropped quiet;
             XlsxExport::writeXlsx(document, aside);
             break;
+        }
         case Kind::Csv:
             CsvExport::writeCsv(document, aside);
             break;

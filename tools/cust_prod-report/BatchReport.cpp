@@ -161,6 +161,7 @@ private:
             // Kept column by column as it comes, about the size of its dataset file.
             engine_->fetchResult([this](const std::vector<FieldDesc>& fields) { result_ = ReportRows(fields); },
                                  [this](DataRow& row) { result_.append(row); });
+            result_.shrinkToFit();
             engine_->fillHeader(TextCodec::toCp950(BatchReport::caption),
                                 options_.remark.isEmpty() ? Variant::null() : Variant(TextCodec::toCp950(options_.remark)),
                                 ReportFiles::findIgnoringCase(ExeDir::path(), ReportFiles::ParameterFileOtherSpelling));
