@@ -232,6 +232,8 @@ void Tfrmcust_prod::readFormData(FormLoader& load)
 
     CDS_CUST = load.add(new TClientDataSet(this), "CDS_CUST");
     CDS_CUST->setProviderName("DSP_CUST");
+    // The lookup shows with the first customers; the rest arrive behind it.
+    CDS_CUST->setFetchBehind(true);
     CDS_CUST->addField("CUST_ID", FieldType::String, 10, true, big5("客戶編號"));
     CDS_CUST->addField("CUST_NAME", FieldType::String, 50, false, big5("客戶名稱"));
 

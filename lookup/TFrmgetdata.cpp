@@ -340,6 +340,10 @@ void TFrmgetdata::FormShow()
 void TFrmgetdata::FormActivate()
 {
     try {
+        if (TClientDataSet* list = listFetchingBehind())
+            // The rest of the list fails to arrive (the server went): the user is told, and
+            // the rows that came stay listed.
+            list->OnFetchError = [](std::exception_ptr error) { dispatch([&] { std::rethrow_exception(error); }); };
         if (LookupSource) {
             DBGrid1->setDataSource(LookupSource);
             for (TDBSpeedButton* button : {dbSBtnFirst, dbSBtnLast, dbSBtnPrior, dbSBtnNext})
@@ -361,10 +365,19 @@ void TFrmgetdata::FormActivate()
     RadioGroup1->setItemIndex(0);
 }
 
+TClientDataSet* TFrmgetdata::listFetchingBehind() const
+{
+    return dynamic_cast<TClientDataSet*>(LookupDataSet);
+}
+
 void TFrmgetdata::done(int result)
 {
     if (!closing_) {
         closing_ = true;
+        // The list stops arriving with the dialog; the rows shown stay for the caller to read
+        // the chosen one, and the next showing fetches the list again (see SpeedButton2Click).
+        if (TClientDataSet* list = listFetchingBehind())
+            list->stopFetch();
         dispatch([this] { FormClose(); });
     }
     QDialog::done(result);
@@ -443,6 +456,12 @@ void TFrmgetdata::SpeedButton2Click(QObject*)
         }
     };
     try {
+        // A list cut short (by a search, or by closing an earlier showing before it was all
+        // there) is fetched again: the reset shows the whole list.
+        if (TClientDataSet* list = listFetchingBehind(); list && list->active() && list->fetchStopped()) {
+            list->close();
+            list->open();
+        }
         if (LookupSource)
             LookupSource->setDataSet(LookupDataSet);
     } catch (...) {

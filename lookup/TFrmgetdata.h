@@ -12,6 +12,9 @@
 //      it may be the dialog's search result (CDS_Query), which goes with the dialog.
 // The dialog releases itself after it closes; it is destroyed once control is back in the
 // message loop.
+//
+// A list that arrives behind the dialog (a client dataset fetching behind) shows with its
+// first rows; closing the dialog stops its fetch, and the reset fetches again a list cut short.
 
 #include "Component.h"
 
@@ -114,6 +117,8 @@ private:
     // The field list's selected position: -1 unless the box shows an entry of the list.
     int selectedFieldIndex() const;
     void closeDialog(bool chosen);
+    // The caller's list when it is a client dataset (which may be fetching behind the dialog).
+    TClientDataSet* listFetchingBehind() const;
 
     std::vector<std::string> statement_;
     bool inExecute_ = false;

@@ -1,14 +1,18 @@
 #include "ClientDataSet.h"
 
+#include "BackgroundFetch.h"
 #include "DataSetProvider.h"
 #include "DatasetFile.h"
 #include "Exception.h"
 #include "Field.h"
 
+#include <QtGlobal>
+
 TClientDataSet::TClientDataSet(TComponent* owner) : TDataSet(owner) {}
 
 TClientDataSet::~TClientDataSet()
 {
+    fetch_.reset();
     setProvider(nullptr);
 }
 
@@ -83,7 +87,7 @@ DataPacket TClientDataSet::internalOpen()
         return *retained_;
     }
     if (TDataSetProvider* provider = resolveProvider())
-        return provider->fetch(commandText_);
+        return fetchBehind_ ? openFetchingBehind(*provider) : provider->fetch(commandText_);
     if (!providerName_.empty())
         throw EDatabaseError(formatMessage("Provider '%s' not found", providerName_));
     throw EDatabaseError("Missing data provider or data packet");
@@ -91,6 +95,8 @@ DataPacket TClientDataSet::internalOpen()
 
 void TClientDataSet::internalClose(DataPacket&& rows)
 {
+    fetch_.reset();
+    fetchStopped_ = false;
     // Without a provider the rows are all there is: keep them for the next open.
     if (ownsRows())
         retained_ = std::move(rows);
@@ -105,8 +111,92 @@ bool TClientDataSet::internalRefresh(DataPacket& packet)
     TDataSetProvider* provider = resolveProvider();
     if (!provider)
         return false;
+    // A refresh fetches the whole result at once: nothing may still arrive into it.
+    fetch_.reset();
     packet = provider->fetch(commandText_);
+    fetchStopped_ = false;
     return true;
+}
+
+void TClientDataSet::setFetchBehind(bool value)
+{
+    checkInactive();
+    fetchBehind_ = value;
+}
+
+DataPacket TClientDataSet::openFetchingBehind(TDataSetProvider& provider)
+{
+    fetch_.reset();
+    fetchStopped_ = false;
+    auto fetch = std::make_unique<BackgroundFetch>(provider.streamer(commandText_), [this] { takeArrivedRows(); });
+    fetch->waitFor(kFirstRows);
+    if (fetch->ended() && fetch->error())
+        std::rethrow_exception(fetch->error());
+    DataPacket first;
+    first.fields = fetch->fields();
+    first.rows = fetch->take();
+    fetchedColumns_ = first.fields;
+    if (fetch->ended())
+        fetchStopped_ = !fetch->complete();
+    else
+        fetch_ = std::move(fetch);
+    return first;
+}
+
+void TClientDataSet::takeArrivedRows()
+{
+    if (!fetch_)
+        return;
+    // The open failed after the first rows (a field without its column): nothing to fill.
+    if (!active()) {
+        fetch_.reset();
+        return;
+    }
+    // Ended is read before the rows are taken: once it is true no row can follow them.
+    const bool ended = fetch_->ended();
+    std::vector<DataRow> rows = fetch_->take();
+    std::exception_ptr failure;
+    if (ended) {
+        fetchStopped_ = !fetch_->complete();
+        failure = fetch_->error();
+        fetch_.reset();
+    }
+    appendRows(DataPacket{fetchedColumns_, std::move(rows)});
+    if (failure) {
+        if (OnFetchError) {
+            OnFetchError(failure);
+        } else {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                qWarning("%s: the rest of the rows could not be fetched: %s", name().c_str(), e.what());
+            } catch (...) {
+                qWarning("%s: the rest of the rows could not be fetched", name().c_str());
+            }
+        }
+    }
+}
+
+bool TClientDataSet::fetchStopped() const
+{
+    // Also a fetch that a statement stopped a moment ago, its last rows not yet handed over.
+    return fetchStopped_ || (fetch_ && fetch_->ended() && !fetch_->complete());
+}
+
+void TClientDataSet::stopFetch()
+{
+    if (!fetch_)
+        return;
+    fetch_->stop();
+    takeArrivedRows();
+}
+
+void TClientDataSet::fetchRemaining()
+{
+    if (!fetch_)
+        return;
+    fetch_->waitForEnd();
+    takeArrivedRows();
 }
 
 void TClientDataSet::saveToFile(const std::string& path)

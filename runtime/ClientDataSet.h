@@ -5,13 +5,23 @@
 // Rows live on after close() when nothing stands behind the dataset: a dataset created from
 // field definitions or loaded from a file gets its posted rows back on the next open().
 // A provider-backed dataset fetches anew at every open().
+//
+// Fetching behind (setFetchBehind): open() returns with the first rows, and the rest keep
+// arriving while the program's event loop runs, each batch added at the end with a
+// DataSetChange notice (bound grids, counts and buttons follow). A move to the last record
+// waits for the rest. Closing, stopFetch(), or any other statement on the same connection
+// stops the fetch: the rows fetched so far stay, and fetchStopped() tells the list is short.
 
 #include "DataSet.h"
 #include "FieldDefs.h"
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class BackgroundFetch;
 class TDataSetProvider;
 
 class TClientDataSet : public TDataSet {
@@ -50,15 +60,36 @@ public:
 
     void notification(TComponent* component, Operation operation) override;
 
+    // Whether a provider's rows arrive behind the first ones (see above); set while closed.
+    bool fetchBehind() const { return fetchBehind_; }
+    void setFetchBehind(bool value);
+    // Rows are still to be added (arriving, or arrived and not yet handed over).
+    bool fetching() const { return fetch_ != nullptr; }
+    // Open, and the fetch ended before the last row (stopped, or failed on the way): the rows
+    // are a beginning of the result only.
+    bool fetchStopped() const;
+    // Stops a fetch still running; the rows that arrived stay.
+    void stopFetch();
+    // What a fetch that fails after open() failed with; without a handler it is written to
+    // the log. The rows that arrived stay, and fetchStopped() is true.
+    std::function<void(std::exception_ptr)> OnFetchError;
+
+    // Rows asked for at open before it returns when fetching behind: a screenful and more.
+    static constexpr size_t kFirstRows = 100;
+
 protected:
     DataPacket internalOpen() override;
     void internalClose(DataPacket&& rows) override;
     bool internalRefresh(DataPacket& packet) override;
+    void fetchRemaining() override;
 
 private:
     TDataSetProvider* resolveProvider() const;
     // The rows are the dataset's own (no provider configured, or created or loaded here).
     bool ownsRows() const;
+    DataPacket openFetchingBehind(TDataSetProvider& provider);
+    // Adds the rows that arrived; ends the fetch when its thread is done.
+    void takeArrivedRows();
 
     TDataSetProvider* provider_ = nullptr;
     std::string providerName_;
@@ -69,4 +100,8 @@ private:
     // The rows were created here or loaded from a file: the provider is not asked for them
     // until it or the command text is set again.
     bool localData_ = false;
+    bool fetchBehind_ = false;
+    bool fetchStopped_ = false;
+    std::vector<FieldDesc> fetchedColumns_;
+    std::unique_ptr<BackgroundFetch> fetch_;
 };

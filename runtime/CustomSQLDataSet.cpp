@@ -153,3 +153,17 @@ DataPacket TCustomSQLDataSet::providerFetch(const std::string& commandText)
     const ParsedSql parsed = parseSqlParams(commandText);
     return requireConnection().query(parsed.text, bindValues(parsed));
 }
+
+RowStreamer TCustomSQLDataSet::providerStreamer(const std::string& commandText)
+{
+    close();
+    TSQLConnection* connection = &requireConnection();
+    // Opened here: the fetch's thread must find nothing to set up.
+    if (!connection->connected())
+        connection->open();
+    const ParsedSql parsed = commandText.empty() ? parsed_ : parseSqlParams(commandText);
+    DbxParams values = bindValues(parsed);
+    return [connection, sql = parsed.text, values = std::move(values)](
+               const std::function<void(const std::vector<FieldDesc>&)>& begin,
+               const std::function<void(DataRow&)>& row) { connection->queryInto(sql, values, begin, row); };
+}

@@ -51,6 +51,9 @@ public:
 
     // The provider's fetch: the command text when given, else the own statement; every row.
     DataPacket providerFetch(const std::string& commandText) override;
+    // The statement and its parameter values are taken now, and the connection opened; the
+    // rows come through the connection's streamed query when the returned call runs.
+    RowStreamer providerStreamer(const std::string& commandText) override;
 
     void notification(TComponent* component, Operation operation) override;
 

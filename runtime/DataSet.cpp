@@ -94,6 +94,23 @@ std::vector<DataRow> TDataSet::matchRows(DataPacket& data) const
     return rows;
 }
 
+void TDataSet::appendRows(DataPacket&& more)
+{
+    if (!active() || more.rows.empty())
+        return;
+    std::vector<DataRow> rows = matchRows(more);
+    const bool wasEmpty = rows_.empty();
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (state_ == TDataSetState::dsBrowse) {
+        if (wasEmpty) {
+            current_ = 0;
+            bof_ = true;
+        }
+        eof_ = false;
+    }
+    dataEvent(TDataEvent::DataSetChange);
+}
+
 TField* TDataSet::addPersistentField(const FieldDesc& desc)
 {
     checkInactive();
@@ -198,6 +215,7 @@ void TDataSet::first()
 void TDataSet::last()
 {
     checkBrowseMode();
+    fetchRemaining();
     current_ = static_cast<int>(rows_.size()) - 1;
     eof_ = true;
     bof_ = rows_.empty();

@@ -113,6 +113,13 @@ protected:
     virtual void internalClose(DataPacket&& /*rows*/) {}
     // Fetches the rows again for refresh(); the default keeps the rows as they are.
     virtual bool internalRefresh(DataPacket& /*packet*/) { return false; }
+    // Brings in the rows still to come before a move to the last record; for a dataset whose
+    // rows keep arriving after it opened (the default has them all).
+    virtual void fetchRemaining() {}
+    // Rows that arrived after the dataset opened, in the columns of `more.fields`: added at the
+    // end, matched to the fields as at open. The current record stays; one at the end is no
+    // longer at the end when rows follow it.
+    void appendRows(DataPacket&& more);
 
     // Persistent fields: when present, the dataset shows exactly these, taking their values
     // from the columns of the same name and ignoring all other columns.

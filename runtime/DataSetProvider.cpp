@@ -20,14 +20,25 @@ void TDataSetProvider::setDataSet(IProviderSource* source)
         sourceComponent_->freeNotification(this);
 }
 
-DataPacket TDataSetProvider::fetch(const std::string& commandText)
+void TDataSetProvider::checkCanFetch(const std::string& commandText) const
 {
     if (!source_)
         throw EDatabaseError(formatMessage("Provider %s has no DataSet", name()));
     if (!commandText.empty() && !(options_ & poAllowCommandText))
         throw EDatabaseError(formatMessage(
             "Provider %s does not accept a CommandText (poAllowCommandText is not in its Options)", name()));
+}
+
+DataPacket TDataSetProvider::fetch(const std::string& commandText)
+{
+    checkCanFetch(commandText);
     return source_->providerFetch(commandText);
+}
+
+RowStreamer TDataSetProvider::streamer(const std::string& commandText)
+{
+    checkCanFetch(commandText);
+    return source_->providerStreamer(commandText);
 }
 
 void TDataSetProvider::notification(TComponent* component, Operation operation)

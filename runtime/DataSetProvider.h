@@ -4,6 +4,7 @@
 
 #include "Component.h"
 #include "DataPacket.h"
+#include "ProviderSource.h"
 
 #include <string>
 
@@ -27,10 +28,15 @@ public:
     // Runs the statement in force and returns all rows. Fails with EDatabaseError when there
     // is no source, or when commandText is given but poAllowCommandText is not set.
     DataPacket fetch(const std::string& commandText);
+    // The same fetch, to run later on any thread with the rows handed over as they arrive
+    // (the same checks fail here, at once).
+    RowStreamer streamer(const std::string& commandText);
 
     void notification(TComponent* component, Operation operation) override;
 
 private:
+    void checkCanFetch(const std::string& commandText) const;
+
     IProviderSource* source_ = nullptr;
     TComponent* sourceComponent_ = nullptr;
     TProviderOptions options_ = 0;

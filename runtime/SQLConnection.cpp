@@ -1,5 +1,6 @@
 #include "SQLConnection.h"
 #include "ServerError.h"
+#include "BackgroundFetch.h"
 
 #include "DbxConfig.h"
 #include "DriverClients.h"
@@ -109,6 +110,9 @@ void TSQLConnection::setKeepWindowsPainted(bool value)
 
 void TSQLConnection::callDriver(const std::function<void()>& call)
 {
+    // A list still fetching behind the windows gives way: one thread at a time in the client
+    // library.
+    BackgroundFetch::stopAll();
     if (cancelRequested_)
         throw ERunCancelled("operation was cancelled");
     try {
@@ -271,6 +275,7 @@ void TSQLConnection::reopenIfLost()
 
 void TSQLConnection::doDisconnect()
 {
+    BackgroundFetch::stopAll();
     cancelTarget_ = nullptr;
     connection_.reset();
     driver_.reset();

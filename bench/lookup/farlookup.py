@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""The customer lookup at a distance: lookupbench on the loopback test server (started by
+scripts/firebird-server.sh) through a relay on loopback that holds each piece half the round
+trip each way, without holding up the pieces behind it (no root needed).
+
+    python3 bench/lookup/farlookup.py [--build build] [--rows 100000] [--round-trips-ms 0,20]
+                                      [--runs 3]
+
+For each round trip it runs lookupbench with the list arriving behind the dialog and with the
+whole list fetched before the dialog shows (--all-at-once, the program before), and prints
+click to shown and whole list, the median of the runs. The database is made once, in the
+server's data directory, without the relay.
+"""
+
+import argparse
+import asyncio
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+
+SERVER_INFO = os.path.join(tempfile.gettempdir(), "cust_prod-firebird", "server.ini")
+
+
+def read_server_info():
+    values = {}
+    with open(SERVER_INFO) as f:
+        for line in f:
+            if "=" in line:
+                key, value = line.strip().split("=", 1)
+                values[key] = value
+    return values
+
+
+class DelayRelay:
+    """Listens on a loopback port and passes every connection on to the server, each piece held
+    for `hold` seconds each way; pieces behind it are not held up by it."""
+
+    def __init__(self, target_port, hold):
+        self.hold = hold
+        self.target_port = target_port
+        self.loop = asyncio.new_event_loop()
+        ready = threading.Event()
+
+        def run():
+            asyncio.set_event_loop(self.loop)
+            self.server = self.loop.run_until_complete(asyncio.start_server(self.accept, "127.0.0.1", 0))
+            self.port = self.server.sockets[0].getsockname()[1]
+            ready.set()
+            self.loop.run_forever()
+
+        threading.Thread(target=run, daemon=True).start()
+        ready.wait()
+
+    async def accept(self, reader, writer):
+        to_reader, to_writer = await asyncio.open_connection("127.0.0.1", self.target_port)
+        await asyncio.gather(self.pump(reader, to_writer), self.pump(to_reader, writer))
+
+    async def pump(self, reader, writer):
+        loop = asyncio.get_running_loop()
+        try:
+            while data := await reader.read(65536):
+                if self.hold:
+                    loop.call_at(loop.time() + self.hold, writer.write, data)
+                else:
+                    writer.write(data)
+        finally:
+            loop.call_at(loop.time() + self.hold, writer.close)
+
+
+def run_bench(exe, rows, database, load, info, all_at_once):
+    command = [exe, str(rows), "--database", database, "--load-database", load,
+               "--user", info["user"], "--password", info["password"]]
+    if all_at_once:
+        command.append("--all-at-once")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    out = subprocess.run(command, env=env, capture_output=True, text=True, timeout=900)
+    if out.returncode != 0:
+        sys.exit(f"farlookup: lookupbench failed: {out.stderr.strip()}")
+    shown = float(re.search(r"click to shown .*?:\s+([\d.]+) ms", out.stdout).group(1))
+    whole = float(re.search(r"whole list .*?:\s+([\d.]+) ms", out.stdout).group(1))
+    first = int(re.search(r"click to shown \((\d+) rows", out.stdout).group(1))
+    return shown, whole, first
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--rows", type=int, default=100000)
+    parser.add_argument("--round-trips-ms", default="0,20")
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    if not os.path.exists(SERVER_INFO):
+        print("farlookup: skipped: no test server (bash scripts/firebird-server.sh start)")
+        return
+    info = read_server_info()
+    exe = os.path.join(os.path.abspath(args.build), "exedir", "lookupbench")
+    host, port = info.get("host", "127.0.0.1"), 3050
+    path = os.path.join(info["data_dir"], f"lookupbench-{args.rows}.fdb")
+    load = f"{host}/{port}:{path}"
+    print(f"farlookup: {args.rows} customers on {load}; median of {args.runs} runs")
+    print(f"{'round trip':>10} {'list':>14} {'rows at show':>13} {'click to shown':>15} {'whole list':>11}")
+    for trip in [float(t) for t in args.round_trips_ms.split(",")]:
+        relay = DelayRelay(port, trip / 2000.0)
+        database = f"127.0.0.1/{relay.port}:{path}"
+        for all_at_once in (True, False):
+            results = [run_bench(exe, args.rows, database, load, info, all_at_once) for _ in range(args.runs)]
+            shown = statistics.median(r[0] for r in results)
+            whole = statistics.median(r[1] for r in results)
+            first = results[0][2]
+            label = "all at once" if all_at_once else "behind"
+            print(f"{trip:>8g} ms {label:>14} {first:>13} {shown:>12.0f} ms {whole:>8.0f} ms", flush=True)
+
+
+if __name__ == "__main__":
+    main()
