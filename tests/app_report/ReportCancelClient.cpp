@@ -20,6 +20,7 @@
 // once the lock is taken, and <out>/log.txt: "<steady clock ms> <what>" per line, what being
 // "start", "end", "cancelled", "message <text>", "table <name>".
 
+#include "DriverClients.h"
 #include "DbxConfig.h"
 #include "ExeDir.h"
 #include "MessageBox.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
         });
     TerminationSignals termination([] { endOnTerminationRequest(true); });
 
+    // Before the window and its connections, as in the program.
+    const DriverClients::EndAllOnReturn endClients;
     Tfrmcust_prod form;
     // The connection is open: the client library's handlers go, as in the program.
     termination.reclaim();

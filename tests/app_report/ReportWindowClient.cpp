@@ -11,6 +11,7 @@
 // is taken, and <out>/log.txt: one line per event, "<steady clock ms> <what>", what being
 // "start" and "end" of each run, "released" and "closed".
 
+#include "DriverClients.h"
 #include "DbxConfig.h"
 #include "ExeDir.h"
 #include "MessageBox.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
         return QMessageBox::Ok;
     });
 
+    // Before the window and its connections, as in the program.
+    const DriverClients::EndAllOnReturn endClients;
     Tfrmcust_prod form;
     ReportRun run(form);
 
