@@ -1,7 +1,6 @@
 #include "Program.h"
 
 #include "Application.h"
-#include "DriverClients.h"
 #include "FrameAccessible.h"
 #include "GridAccessible.h"
 #include "QtTranslation.h"
@@ -40,9 +39,6 @@ int runProgram()
     bool mainLoopRunning = false;
     TerminationSignals terminationSignals([&mainLoopRunning] { endOnTerminationRequest(mainLoopRunning); });
 
-    // Declared before the window, which holds the connections: every way out of here ends the
-    // client libraries after the last connection has gone (see DriverClients.h).
-    const DriverClients::EndAllOnReturn endClients;
     std::unique_ptr<Tfrmcust_prod> created;
     const int startupResult = TApplication::instance().startup([&] {
         try {

@@ -4,6 +4,7 @@
 // reach the window system intact (runtime/Utf8Locale).
 
 #include "CoreDumps.h"
+#include "DriverClients.h"
 #include "Program.h"
 #include "Utf8Locale.h"
 
@@ -14,5 +15,8 @@ int main(int argc, char** argv)
     CoreDumps::disable();
     Utf8Locale::ensure();
     QApplication application(argc, argv);
+    // The window and its connections are gone when runProgram returns; the client libraries
+    // end after them, on every way out (see DriverClients.h).
+    const DriverClients::EndAllOnReturn endClients;
     return runProgram();
 }

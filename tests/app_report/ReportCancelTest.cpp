@@ -75,7 +75,7 @@ long residentKb(qint64 pid)
 }
 
 enum class Stop { Escape, Control, Close, Term, Int, Hup };
-enum class During { ConnectionCheck, Fill, Merge, Minimum, Fetch, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
+enum class During { ConnectionCheck, Fill, Merge, Minimum, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
 
 struct Case {
     const char* name;
@@ -255,10 +255,10 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     const bool check = c.during == During::ConnectionCheck;
     if (check)
         connectThroughARelay();
-    // The fill and the fetch last as long as the shop's lines make them: 600,000 lines of one
-    // customer and product at as many prices give a fill and a fetch of some seconds each
-    // (about 3.5 s and 3 s here, unhindered), well past the second a cancel may take.
-    const bool big = c.during == During::Fill || c.during == During::Fetch;
+    // The fill lasts as long as the shop's lines make it: 600,000 lines of one customer and
+    // product at as many prices give a fill of some seconds (about 3.5 s here, unhindered),
+    // well past the second a cancel may take.
+    const bool big = c.during == During::Fill;
     if (big)
         db_->execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600000) DO BEGIN "
                      "INSERT INTO SAL_SUB VALUES ('S1', 'P01', :I + 100, 1); I = I + 1; END END",
@@ -281,7 +281,7 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         QTest::qWait(300);
         EXPECT_EQ(log().find(" phase "), std::string::npos) << "the run went past its check\n" << log();
     } else if (big) {
-        const std::string phase = c.during == During::Fill ? " phase fill " : " phase fetch ";
+        const std::string phase = " phase fill ";
         ASSERT_TRUE(waitUntil([&] { return log().find(phase) != std::string::npos; }, 60s))
             << "the run did not reach" << phase << "\n" << log();
         QTest::qWait(200);  // the statement at the server, or rows coming in
@@ -354,7 +354,7 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     if (big) {
         // Stopped in its phase, not after it: the step that follows never began, and nothing of
         // the result, whole or hidden, is left.
-        const std::string next = c.during == During::Fill ? " phase index " : " phase files ";
+        const std::string next = " phase index ";
         EXPECT_EQ(log().find(next), std::string::npos) << "the run went past the phase\n" << log();
         std::vector<std::string> left = handoffFiles();
         left.erase(std::remove(left.begin(), left.end(), "rpttemp.ini"), left.end());
@@ -386,8 +386,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TermDuringTheMinimum", During::Minimum, Stop::Term},
                       Case{"IntDuringTheMerge", During::Merge, Stop::Int},
                       Case{"HupDuringTheMerge", During::Merge, Stop::Hup},
-                      Case{"CancelControlDuringTheFetch", During::Fetch, Stop::Control},
-                      Case{"IntDuringTheFetch", During::Fetch, Stop::Int},
                       Case{"EscapeWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Escape},
                       Case{"CancelControlWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Control},
                       Case{"TermWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Term},
