@@ -13,62 +13,15 @@ server's data directory, without the relay.
 """
 
 import argparse
-import asyncio
 import os
 import re
 import statistics
 import subprocess
 import sys
-import tempfile
-import threading
 
-SERVER_INFO = os.path.join(tempfile.gettempdir(), "cust_prod-firebird", "server.ini")
-
-
-def read_server_info():
-    values = {}
-    with open(SERVER_INFO) as f:
-        for line in f:
-            if "=" in line:
-                key, value = line.strip().split("=", 1)
-                values[key] = value
-    return values
-
-
-class DelayRelay:
-    """Listens on a loopback port and passes every connection on to the server, each piece held
-    for `hold` seconds each way; pieces behind it are not held up by it."""
-
-    def __init__(self, target_port, hold):
-        self.hold = hold
-        self.target_port = target_port
-        self.loop = asyncio.new_event_loop()
-        ready = threading.Event()
-
-        def run():
-            asyncio.set_event_loop(self.loop)
-            self.server = self.loop.run_until_complete(asyncio.start_server(self.accept, "127.0.0.1", 0))
-            self.port = self.server.sockets[0].getsockname()[1]
-            ready.set()
-            self.loop.run_forever()
-
-        threading.Thread(target=run, daemon=True).start()
-        ready.wait()
-
-    async def accept(self, reader, writer):
-        to_reader, to_writer = await asyncio.open_connection("127.0.0.1", self.target_port)
-        await asyncio.gather(self.pump(reader, to_writer), self.pump(to_reader, writer))
-
-    async def pump(self, reader, writer):
-        loop = asyncio.get_running_loop()
-        try:
-            while data := await reader.read(65536):
-                if self.hold:
-                    loop.call_at(loop.time() + self.hold, writer.write, data)
-                else:
-                    writer.write(data)
-        finally:
-            loop.call_at(loop.time() + self.hold, writer.close)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "report"))
+import concurrency  # noqa: E402
+import fardesk  # noqa: E402
 
 
 def run_bench(exe, rows, database, load, info, all_at_once):
@@ -93,10 +46,10 @@ def main():
     parser.add_argument("--round-trips-ms", default="0,20")
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    if not os.path.exists(SERVER_INFO):
+    if not os.path.exists(concurrency.SERVER_INFO):
         print("farlookup: skipped: no test server (bash scripts/firebird-server.sh start)")
         return
-    info = read_server_info()
+    info = concurrency.read_server_values()
     exe = os.path.join(os.path.abspath(args.build), "exedir", "lookupbench")
     host, port = info.get("host", "127.0.0.1"), 3050
     path = os.path.join(info["data_dir"], f"lookupbench-{args.rows}.fdb")
@@ -104,7 +57,7 @@ def main():
     print(f"farlookup: {args.rows} customers on {load}; median of {args.runs} runs")
     print(f"{'round trip':>10} {'list':>14} {'rows at show':>13} {'click to shown':>15} {'whole list':>11}")
     for trip in [float(t) for t in args.round_trips_ms.split(",")]:
-        relay = DelayRelay(port, trip / 2000.0)
+        relay = fardesk.DelayRelay(port, trip / 2000.0, address="127.0.0.1")
         database = f"127.0.0.1/{relay.port}:{path}"
         for all_at_once in (True, False):
             results = [run_bench(exe, args.rows, database, load, info, all_at_once) for _ in range(args.runs)]

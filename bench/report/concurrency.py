@@ -52,13 +52,19 @@ CUSTOMERS = 1000
 PRODUCTS = 2000
 
 
-def read_server_info():
+def read_server_values():
+    """Every key of the test server's file that scripts/firebird-server.sh writes."""
     values = {}
     with open(SERVER_INFO) as f:
         for line in f:
             if "=" in line:
                 key, value = line.strip().split("=", 1)
                 values[key] = value
+    return values
+
+
+def read_server_info():
+    values = read_server_values()
     return values["user"], values["password"]
 
 

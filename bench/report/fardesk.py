@@ -70,18 +70,19 @@ def shape(mbit):
 
 
 class DelayRelay:
-    """Listens on HOST_ADDRESS and passes every connection on to the server, each piece held for
-    `hold` seconds, each way, without holding up the pieces behind it."""
+    """Listens on `address` and passes every connection on to the server there, each piece held
+    for `hold` seconds, each way, without holding up the pieces behind it."""
 
-    def __init__(self, target_port):
-        self.hold = 0.0
+    def __init__(self, target_port, hold=0.0, address=HOST_ADDRESS):
+        self.hold = hold
+        self.address = address
         self.target_port = target_port
         self.loop = asyncio.new_event_loop()
         ready = threading.Event()
 
         def run():
             asyncio.set_event_loop(self.loop)
-            self.server = self.loop.run_until_complete(asyncio.start_server(self.accept, HOST_ADDRESS, 0))
+            self.server = self.loop.run_until_complete(asyncio.start_server(self.accept, self.address, 0))
             self.port = self.server.sockets[0].getsockname()[1]
             ready.set()
             self.loop.run_forever()
@@ -90,16 +91,15 @@ class DelayRelay:
         ready.wait()
 
     async def accept(self, reader, writer):
-        to_reader, to_writer = await asyncio.open_connection(HOST_ADDRESS, self.target_port)
+        to_reader, to_writer = await asyncio.open_connection(self.address, self.target_port)
         await asyncio.gather(self.pump(reader, to_writer), self.pump(to_reader, writer))
 
     async def pump(self, reader, writer):
         loop = asyncio.get_running_loop()
         try:
             while data := await reader.read(65536):
-                due = loop.time() + self.hold
                 if self.hold:
-                    loop.call_at(due, writer.write, data)
+                    loop.call_at(loop.time() + self.hold, writer.write, data)
                 else:
                     writer.write(data)
         finally:
