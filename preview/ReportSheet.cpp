@@ -333,10 +333,9 @@ bool isWide(char32_t c)
 
 }
 
-ReportSheet ReportSheet::of(const ReportDocument& document)
+// The sheet holding its rows, its columns as wide as those rows need.
+static ReportSheet holdingRows(ReportSheet sheet, std::vector<SheetRow>&& rows)
 {
-    std::vector<SheetRow> rows;
-    ReportSheet sheet = stream(document, [&rows](SheetRow&& row) { rows.push_back(std::move(row)); });
     SheetColumnWidths widths(sheet.columns.size());
     for (const SheetRow& row : rows)
         widths.measure(row);
@@ -345,18 +344,19 @@ ReportSheet ReportSheet::of(const ReportDocument& document)
     return sheet;
 }
 
+ReportSheet ReportSheet::of(const ReportDocument& document)
+{
+    std::vector<SheetRow> rows;
+    ReportSheet sheet = stream(document, [&rows](SheetRow&& row) { rows.push_back(std::move(row)); });
+    return holdingRows(std::move(sheet), std::move(rows));
+}
+
 ReportSheet ReportSheet::head(const ReportDocument& document)
 {
     std::vector<SheetRow> rows;
     SheetBuilder builder(document, [&rows](SheetRow&& row) { rows.push_back(std::move(row)); });
     builder.buildHead();
-    ReportSheet sheet = builder.takeSheet();
-    SheetColumnWidths widths(sheet.columns.size());
-    for (const SheetRow& row : rows)
-        widths.measure(row);
-    sheet.rows = std::move(rows);
-    sheet.widths = widths.widths();
-    return sheet;
+    return holdingRows(builder.takeSheet(), std::move(rows));
 }
 
 ReportSheet ReportSheet::stream(const ReportDocument& document, const std::function<void(SheetRow&&)>& sink)
