@@ -137,6 +137,7 @@ void ReportRun::run()
     engine_.readCriteria(criteria());
     TSQLConnection& connection = *form_.SQLConnection1;
     connection.clearCancel();
+    handoffFilesTouched_ = false;
     const RunInput::Scope scope([&connection] { connection.cancel(); }, cancelButton_);
     const CancelButtonShown shown(*cancelButton_);
     const GaugeState gaugeBefore{form_.bsSkinGauge1->MinValue(), form_.bsSkinGauge1->MaxValue(),
@@ -162,6 +163,7 @@ void ReportRun::runSteps(ReportTableGuard& table)
     prepareWindow();
     // A run that does not end in the preview drops its table and gives the remark back.
     try {
+        handoffFilesTouched_ = true;
         deletePreviousHandoffFiles();
         checkParameterFile();
         engine_.buildTable();
@@ -202,12 +204,15 @@ void ReportRun::runSteps(ReportTableGuard& table)
 void ReportRun::afterCancel(ReportTableGuard& table, const GaugeState& gaugeBefore)
 {
     // Nothing of the run stays: its table, and the hand-off files it may have written (the
-    // previous ones were deleted as its first step). The window is as it was before OK.
+    // previous ones were deleted as its first step; a run stopped before it, while its
+    // connection was checked, leaves them as they were). The window is as it was before OK.
     dropTableAfterRun(table);
-    try {
-        deletePreviousHandoffFiles();
-    } catch (const Exception&) {
-        // The next run deletes them before anything else, and stops when it cannot.
+    if (handoffFilesTouched_) {
+        try {
+            deletePreviousHandoffFiles();
+        } catch (const Exception&) {
+            // The next run deletes them before anything else, and stops when it cannot.
+        }
     }
     showRemarkBox();
     form_.bsSkinGauge1->setMinValue(gaugeBefore.min);

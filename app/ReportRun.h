@@ -86,4 +86,5 @@ private:
     WindowProgress progress_;
     ReportEngine engine_;
     TbsSkinButton* cancelButton_ = nullptr; // a child of the lower panel
+    bool handoffFilesTouched_ = false;      // the run got as far as its first step
 };

@@ -206,6 +206,7 @@ bool FbConnection::connect(const std::string& database, const std::string& user,
         return false;
     }
     lost_ = false;
+    cut_ = false;
     cancelTarget_ = db_;
     askForFirebird3Types();
     return true;
@@ -219,6 +220,21 @@ bool FbConnection::cancelOperation()
         return false;
     ISC_STATUS_ARRAY status{};
     return client_->cancelOperation(status, &db, fb_cancel_raise) == 0;
+}
+
+bool FbConnection::cutAttachment()
+{
+    cancelled_ = true;
+    isc_db_handle db = cancelTarget_;
+    if (!db)
+        return false;
+    cut_ = true;
+    // The client library closes the attachment's socket at once (a remote server), or the
+    // engine shuts the attachment down (the embedded one); either way the call in progress
+    // fails with a lost connection.
+    ISC_STATUS_ARRAY status{};
+    client_->cancelOperation(status, &db, fb_cancel_abort);
+    return true;
 }
 
 void FbConnection::askForFirebird3Types()

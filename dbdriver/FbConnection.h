@@ -44,7 +44,7 @@ public:
     bool connect(const std::string& database, const std::string& user,
                  const std::string& password, std::string& error) override;
     bool connected() const override { return db_ != 0; }
-    bool lost() const override { return lost_; }
+    bool lost() const override { return lost_ || cut_; }
     bool stillThere() override;
     void disconnect() override;
 
@@ -58,6 +58,7 @@ public:
     bool beginBulk(std::string& error) override;
     bool endBulk(bool commit, std::string& error) override;
     bool cancelOperation() override;
+    bool cutAttachment() override;
 
     // Used by the prepared statement.
     const FbClientLibrary& client() const { return *client_; }
@@ -101,6 +102,7 @@ private:
     // loop reading rows looks at (rows already at the client need no server to stop).
     std::atomic<isc_db_handle> cancelTarget_{0};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> cut_{false};  // cutAttachment() since the last connect
     std::vector<long> lastCodes_;
     bool conflict_ = false;  // the last failure was an update conflict or a deadlock
 

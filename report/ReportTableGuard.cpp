@@ -33,6 +33,15 @@ std::string ReportTableGuard::drop() noexcept
     tried_ = true;
     const bool cancelled = connection_.cancelRequested();
     connection_.clearCancel();
+    // A statement the server would not stop had its attachment cut, and the server ended the
+    // attachment's work with it: the table is reached through a new one.
+    if (connection_.cutToCancel()) {
+        try {
+            connection_.reopenIfLost();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
     for (int attempt = 0;; ++attempt) {
         try {
             if (connection_.lost())

@@ -105,6 +105,11 @@ public:
     // dropped), and so does the connection's next call when nothing was running. False when
     // there is no attachment to ask about.
     virtual bool cancelOperation() = 0;
+    // Cuts the attachment, for a statement the server does not stop when asked: the call in
+    // progress fails at once, and the connection counts as lost until the next connect. The
+    // server ends the attachment's work and its transactions as it notices. Callable from any
+    // thread, like cancelOperation; false when there is no attachment.
+    virtual bool cutAttachment() = 0;
     // The server's error codes behind the last `error` this connection gave (see
     // EServerError); empty when it gave none or had no codes to give.
     virtual std::vector<long> lastErrorCodes() const { return {}; }

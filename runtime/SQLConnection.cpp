@@ -115,6 +115,11 @@ void TSQLConnection::callDriver(const std::function<void()>& call)
     BackgroundFetch::stopAll();
     if (cancelRequested_)
         throw ERunCancelled("operation was cancelled");
+    struct CallInProgress {
+        explicit CallInProgress(AttachmentCutter& cutter) : cutter(cutter) { cutter.callBegins(); }
+        ~CallInProgress() { cutter.callEnds(); }
+        AttachmentCutter& cutter;
+    } inProgress(cutter_);
     try {
         if (worker_)
             worker_->run(call);
@@ -134,8 +139,16 @@ void TSQLConnection::callDriver(const std::function<void()>& call)
 void TSQLConnection::cancel()
 {
     cancelRequested_ = true;
-    if (IDbxConnection* connection = cancelTarget_)
+    if (IDbxConnection* connection = cancelTarget_) {
         connection->cancelOperation();
+        cutter_.cancelAsked();
+    }
+}
+
+void TSQLConnection::clearCancel()
+{
+    cancelRequested_ = false;
+    cutter_.cancelCleared();
 }
 
 void TSQLConnection::setConnected(bool value)
@@ -250,6 +263,7 @@ void TSQLConnection::doConnect()
     driver_ = std::move(driver);
     connection_ = std::move(connection);
     cancelTarget_ = connection_.get();
+    cutter_.setTarget(connection_.get());
 }
 
 void TSQLConnection::attach(IDbxConnection& connection)
@@ -258,6 +272,7 @@ void TSQLConnection::attach(IDbxConnection& connection)
     if (!connection.connect(databasePath(trimmed(params_.value("Database"))), params_.value("User_Name"),
                             params_.value("Password"), error))
         throwServerError(error, connection);
+    cutter_.attached();
     connection.setOption("BlobSize", params_.contains("BlobSize") ? params_.value("BlobSize") : "-1");
 }
 
@@ -268,8 +283,12 @@ void TSQLConnection::reopenIfLost()
     if (!connection_)
         return;
     callDriver([this] {
-        if (connection_->lost() || !connection_->stillThere())
-            attach(*connection_);
+        if (!connection_->lost() && connection_->stillThere())
+            return;
+        // The question cut to stop a run: the run ends here, with no new attachment.
+        if (cancelRequested_)
+            throw ERunCancelled("operation was cancelled");
+        attach(*connection_);
     });
 }
 
@@ -277,6 +296,7 @@ void TSQLConnection::doDisconnect()
 {
     BackgroundFetch::stopAll();
     cancelTarget_ = nullptr;
+    cutter_.setTarget(nullptr);
     connection_.reset();
     driver_.reset();
     if (library_) {

@@ -8,6 +8,7 @@
 // Statements never share a transaction: the driver runs each one in its own and commits it
 // when it completes (see docs/database.md for the transaction rules).
 
+#include "AttachmentCutter.h"
 #include "Component.h"
 #include "DataPacket.h"
 #include "DbxDriverApi.h"
@@ -117,11 +118,16 @@ public:
     // Stops the run of statements: callable from any thread (a signal's watcher, a timer, the
     // window's cancel while the user-interface thread waits for a statement). The statement
     // in progress is cancelled at the server, and every statement after it fails at once with
-    // ERunCancelled until clearCancel(), so that a run stops wherever it was.
+    // ERunCancelled until clearCancel(), so that a run stops wherever it was. A statement the
+    // server has not stopped 300 ms after the cancel has its attachment cut (see
+    // AttachmentCutter): the connection is then lost, and cutToCancel() says why.
     void cancel();
     bool cancelRequested() const { return cancelRequested_; }
     // Statements run again (the clean-up after a cancelled run).
-    void clearCancel() { cancelRequested_ = false; }
+    void clearCancel();
+    // The connection was cut to stop a statement, not lost to the server or the network:
+    // opening it again (reopenIfLost) is the way on. Cleared by the next attachment.
+    bool cutToCancel() const { return cutter_.cut(); }
 
 private:
     void doConnect();
@@ -149,4 +155,6 @@ private:
     std::atomic<bool> cancelRequested_{false};
     // The driver's connection as another thread may see it (set and cleared on this one).
     std::atomic<IDbxConnection*> cancelTarget_{nullptr};
+    // Declared last, so that its thread ends before the connection goes.
+    AttachmentCutter cutter_{std::chrono::milliseconds(300)};
 };

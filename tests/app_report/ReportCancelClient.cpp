@@ -100,8 +100,11 @@ int main(int argc, char** argv)
     holder.setConnectionName("Dulmar");
     holder.setLoadParamsOnConnect(true);
     holder.setLoginPrompt(false);
-    holder.open();
     const std::string holdAt = args["--hold"];
+    // Only when it holds something: a second attachment to a server that stops answering
+    // would wait for ever in its detach as the program ends.
+    if (holdAt != "none")
+        holder.open();
     const std::string slowAt = args["--slow"];
     struct Hold : ReportRunObserver {
         std::function<void(ReportPhase)> seen;
@@ -110,13 +113,13 @@ int main(int argc, char** argv)
     bool holding = false;
     observer.seen = [&](ReportPhase phase) {
         std::string error;
-        IDbxConnection& db = holder.driverConnection();
         logEvent(std::string("phase ") + reportPhaseName(phase) + " " + run.values().TMPTABLE);
         if (slowAt == reportPhaseName(phase))
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
         const bool reached = (holdAt == "merge" && phase == ReportPhase::MergeReturns)
             || (holdAt == "minimum" && phase == ReportPhase::Minimum);
         if (reached && !holding) {
+            IDbxConnection& db = holder.driverConnection();
             if (!db.beginBulk(error) || !db.execute("UPDATE " + run.values().TMPTABLE + " SET QTY = QTY", {}, nullptr, error)) {
                 logEvent("hold failed " + error);
                 return;
@@ -126,7 +129,7 @@ int main(int argc, char** argv)
         }
         if (phase == ReportPhase::CleanUp && holding) {
             holding = false;
-            db.endBulk(false, error);
+            holder.driverConnection().endBulk(false, error);
         }
     };
     run.setObserver(&observer);

@@ -1,12 +1,12 @@
 // A run stopped while it is in progress, as the clerk and the system stop it: Escape, the
 // cancel control, the window's close box (WM_DELETE_WINDOW, as a window manager sends it),
 // and TERM, INT and HUP, while the run's check of its connection meets a server that does not
-// answer (a signal only: the clerk's cancel reaches the server through that connection, and
-// waits with it), while a statement of the run waits at the server (the return merge
-// or the minimum, held by another attachment's lock), while the hand-off files are written
-// (no statement to stop: the stop is acted on right after them, and they go), and while the
-// run's own modal window is open (the message that nothing was found, the preview, and the
-// preview's print dialog or save dialog of an export).
+// answer, while a statement of the run waits at the server (the return merge or the minimum,
+// held by another attachment's lock), while the server sorts the rows of a large result for
+// their fetch or sends them (a cancel it does not look at: the attachment is cut), while
+// the hand-off files are written (no statement to stop: the stop is acted on right after
+// them, and they go), and while the run's own modal window is open (the message that
+// nothing was found, the preview, and the preview's print dialog or save dialog of an export).
 //
 // The main window runs on an X server of the test's own with the program's own ways out
 // (report_cancel_client); the keys and clicks come through the X server (xdotool).
@@ -75,7 +75,7 @@ long residentKb(qint64 pid)
 }
 
 enum class Stop { Escape, Control, Close, Term, Int, Hup };
-enum class During { ConnectionCheck, Fill, Merge, Minimum, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
+enum class During { ConnectionCheck, Fill, Merge, Minimum, Fetch, HandoffFiles, NothingFoundBox, Preview, PrintDialog, SaveDialog };
 
 struct Case {
     const char* name;
@@ -255,15 +255,18 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     const bool check = c.during == During::ConnectionCheck;
     if (check)
         connectThroughARelay();
-    // The fill lasts as long as the shop's lines make it: 600,000 lines of one customer and
-    // product at as many prices give a fill of some seconds (about 3.5 s here, unhindered),
-    // well past the second a cancel may take.
-    const bool big = c.during == During::Fill;
+    // The fill and the fetch last as long as the shop's lines make them: 600,000 lines of one
+    // customer and product at as many prices give a fill of some seconds (about 3.5 s here,
+    // unhindered), well past the second a cancel may take. Before the fetch's first row the
+    // server groups and sorts the result's rows, and does not look at a cancel meanwhile:
+    // 1,500,000 lines make that last about 2.5 s, past the second, unhindered too.
+    const bool big = c.during == During::Fill || c.during == During::Fetch;
     if (big)
-        db_->execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600000) DO BEGIN "
-                     "INSERT INTO SAL_SUB VALUES ('S1', 'P01', :I + 100, 1); I = I + 1; END END",
+        db_->execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < "
+                         + std::string(c.during == During::Fetch ? "1500000" : "600000")
+                         + ") DO BEGIN INSERT INTO SAL_SUB VALUES ('S1', 'P01', :I + 100, 1); I = I + 1; END END",
                      {});
-    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held || files || big,
+    start(held ? (c.during == During::Merge ? "merge" : "minimum") : "none", minimum, held || files || big || check,
           files ? "files" : "");
     if (HasFatalFailure())
         return;
@@ -281,7 +284,7 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         QTest::qWait(300);
         EXPECT_EQ(log().find(" phase "), std::string::npos) << "the run went past its check\n" << log();
     } else if (big) {
-        const std::string phase = " phase fill ";
+        const std::string phase = c.during == During::Fill ? " phase fill " : " phase fetch ";
         ASSERT_TRUE(waitUntil([&] { return log().find(phase) != std::string::npos; }, 60s))
             << "the run did not reach" << phase << "\n" << log();
         QTest::qWait(200);  // the statement at the server, or rows coming in
@@ -332,11 +335,7 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
         ASSERT_TRUE(ended) << "still running 5 s after the request\n" << log();
         EXPECT_EQ(client_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(client_.exitCode(), 0);
-        // A server that does not answer holds the run's thread in the client library: the
-        // program's last resort ends it, with the status it would have ended with.
-        if (!check) {
-            EXPECT_NE(log().find(" exit 0\n"), std::string::npos) << "the program did not end its own loop\n" << log();
-        }
+        EXPECT_NE(log().find(" exit 0\n"), std::string::npos) << "the program did not end its own loop\n" << log();
         EXPECT_LT(peak - before, 64 * 1024) << "grew from " << before << " kB to " << peak << " kB while ending";
     } else {
         ASSERT_TRUE(waitUntil([&] { return log().find("message 已取消報表。") != std::string::npos; }, 5s))
@@ -354,7 +353,7 @@ TEST_P(ReportCancel, TheRunStopsWithNothingLeft)
     if (big) {
         // Stopped in its phase, not after it: the step that follows never began, and nothing of
         // the result, whole or hidden, is left.
-        const std::string next = " phase index ";
+        const std::string next = c.during == During::Fill ? " phase index " : " phase files ";
         EXPECT_EQ(log().find(next), std::string::npos) << "the run went past the phase\n" << log();
         std::vector<std::string> left = handoffFiles();
         left.erase(std::remove(left.begin(), left.end(), "rpttemp.ini"), left.end());
@@ -378,6 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, ReportCancel,
     ::testing::Values(Case{"TermDuringTheConnectionCheck", During::ConnectionCheck, Stop::Term},
                       Case{"HupDuringTheConnectionCheck", During::ConnectionCheck, Stop::Hup},
+                      Case{"EscapeDuringTheConnectionCheck", During::ConnectionCheck, Stop::Escape},
                       Case{"EscapeDuringTheFill", During::Fill, Stop::Escape},
                       Case{"TermDuringTheFill", During::Fill, Stop::Term},
                       Case{"EscapeDuringTheMerge", During::Merge, Stop::Escape},
@@ -386,6 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TermDuringTheMinimum", During::Minimum, Stop::Term},
                       Case{"IntDuringTheMerge", During::Merge, Stop::Int},
                       Case{"HupDuringTheMerge", During::Merge, Stop::Hup},
+                      Case{"CancelControlDuringTheFetch", During::Fetch, Stop::Control},
+                      Case{"IntDuringTheFetch", During::Fetch, Stop::Int},
                       Case{"EscapeWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Escape},
                       Case{"CancelControlWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Control},
                       Case{"TermWhileTheHandoffFilesAreWritten", During::HandoffFiles, Stop::Term},
