@@ -2,7 +2,7 @@
 // (the frame's FrameInput.h): the system menu opened and closed five times by each way a
 // menu closes, and a caption button pressed, dragged off and released outside.
 
-#include "AppTestSupport.h"
+#include "MainWindowSuite.h"
 
 #include "../skinframe/SystemMenuJourney.h"
 #include "TbsSkinButtonObject.h"
@@ -20,26 +20,17 @@ namespace {
 
 using namespace frameinput;
 
-class MainWindowFrame : public ::testing::Test {
+class MainWindowFrame : public MainWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        testQtApp();
-        fixture_ = new AppTestDir;
+        MainWindowSuite::SetUpTestSuite();
         database_ = fixture_->createDatabase("frame.fdb");
-    }
-    static void TearDownTestSuite()
-    {
-        delete fixture_;
-        fixture_ = nullptr;
     }
     void SetUp() override
     {
         QCursor::setPos(1000, 760);
-        fixture_->writeDrivers();
-        fixture_->writeConnection(database_);
-        fixture_->useAsExeDir();
-        window_ = std::make_unique<Tfrmcust_prod>();
+        newWindowOn(database_);
         frame_ = window_->findChild<TbsSkinFrame*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(frame_, nullptr);
         frame_->setCursorProbe(cursorProbe(window_.get()));
@@ -53,15 +44,9 @@ protected:
     }
     void TearDown() override { frame_->skinMenu()->CloseAll(); }
 
-    static AppTestDir* fixture_;
-    static std::string database_;
-    std::unique_ptr<Tfrmcust_prod> window_;
     TbsSkinFrame* frame_ = nullptr;
     int openEvents_ = 0, closeEvents_ = 0;
 };
-
-AppTestDir* MainWindowFrame::fixture_ = nullptr;
-std::string MainWindowFrame::database_;
 
 }
 
