@@ -54,8 +54,7 @@ int main(int argc, char** argv)
         return 2;
     Arguments& args = *given;
     QApplication app(argc, argv);
-    const std::string out = args["--out"];
-    useFolders(args["--exedir"], out);
+    const std::string out = useFolders(args);
     std::optional<MessageBox::ScopedHandler> answer;
     if (args["--answer-boxes"] == "yes")
         answer.emplace(answerAndLog);

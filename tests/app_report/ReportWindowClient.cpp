@@ -37,8 +37,7 @@ int main(int argc, char** argv)
         return 2;
     Arguments& args = *given;
     QApplication app(argc, argv);
-    const std::string out = args["--out"];
-    useFolders(args["--exedir"], out);
+    const std::string out = useFolders(args);
     MessageBox::ScopedHandler answer(answerAndLog);
 
     // Before the window and its connections, as in the program.

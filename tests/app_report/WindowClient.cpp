@@ -37,11 +37,14 @@ std::optional<Arguments> readArguments(int argc, char** argv, Arguments defaults
     return defaults;
 }
 
-void useFolders(const std::string& exeDir, const std::string& out)
+std::string useFolders(Arguments& arguments)
 {
+    const std::string exeDir = arguments["--exedir"];
+    const std::string out = arguments["--out"];
     logPath = out + "/log.txt";
     ExeDir::setOverride(exeDir);
     DbxConfig::setSettingsFileOverride(exeDir + "/user-settings/dbx.ini");
+    return out;
 }
 
 void logEvent(const std::string& what)

@@ -27,9 +27,9 @@ using Arguments = std::map<std::string, std::string>;
 std::optional<Arguments> readArguments(int argc, char** argv, Arguments defaults,
                                        std::initializer_list<const char*> required, const char* usage);
 
-// The program's directory and connection settings are the test's folder `exeDir`; the log
-// goes to <out>/log.txt.
-void useFolders(const std::string& exeDir, const std::string& out);
+// The program's directory and connection settings are the test's folder (--exedir); the log
+// goes to <out>/log.txt (--out). Returns the out folder.
+std::string useFolders(Arguments& arguments);
 
 // One line "<steady clock ms> <what>" in the log; from any thread.
 void logEvent(const std::string& what);
