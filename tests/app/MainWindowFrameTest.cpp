@@ -56,33 +56,30 @@ TEST_F(MainWindowFrame, SystemMenuClosedEveryWayFiveTimesReleasesTheButtonAndEnd
     auto* sysButton = dynamic_cast<TbsSkinButtonObject*>(frame_->objectByName("sysmenubutton"));
     ASSERT_NE(sysButton, nullptr);
     const SystemMenuJourney journey{window_.get(), frame_};
-    for (Opener opener : {Opener::SystemMenuButton, Opener::RightClickOnCaption})
-        for (CloseBy way : {CloseBy::Escape, CloseBy::ClickOutside, CloseBy::CommandChosen, CloseBy::ButtonAgain,
-                            CloseBy::CommandKey}) {
-            if (way == CloseBy::ButtonAgain && opener != Opener::SystemMenuButton)
-                continue;
-            SCOPED_TRACE(std::string(opener == Opener::SystemMenuButton ? "button, " : "right click, ") + nameOf(way));
-            for (int round = 1; round <= 5; ++round) {
-                SCOPED_TRACE(round);
-                const int opened = openEvents_, closed = closeEvents_;
-                const bool rolledUp = frame_->RolledUp();
-                journey.open(opener);
-                ASSERT_TRUE(frame_->skinMenu()->Visible());
-                EXPECT_EQ(openEvents_, opened + 1);
-                EXPECT_EQ(sysButton->Pressed(), opener == Opener::SystemMenuButton);
-                ASSERT_TRUE(journey.close(way));
-                EXPECT_FALSE(frame_->skinMenu()->Visible());
-                EXPECT_FALSE(frame_->inMenuMode());
-                EXPECT_FALSE(sysButton->Pressed());
-                EXPECT_EQ(closeEvents_, closed + 1);
-                const bool commandRan = way == CloseBy::CommandChosen || way == CloseBy::CommandKey;
-                EXPECT_EQ(frame_->RolledUp(), commandRan ? !rolledUp : rolledUp);
-                if (HasFatalFailure())
-                    return;
-            }
-            if (frame_->RolledUp())
-                frame_->SetRolledUp(false);
+    forEveryOpenerAndWay([&](Opener opener, CloseBy way) {
+        for (int round = 1; round <= 5; ++round) {
+            SCOPED_TRACE(round);
+            const int opened = openEvents_, closed = closeEvents_;
+            const bool rolledUp = frame_->RolledUp();
+            journey.open(opener);
+            ASSERT_TRUE(frame_->skinMenu()->Visible());
+            EXPECT_EQ(openEvents_, opened + 1);
+            EXPECT_EQ(sysButton->Pressed(), opener == Opener::SystemMenuButton);
+            ASSERT_TRUE(journey.close(way));
+            EXPECT_FALSE(frame_->skinMenu()->Visible());
+            EXPECT_FALSE(frame_->inMenuMode());
+            EXPECT_FALSE(sysButton->Pressed());
+            EXPECT_EQ(closeEvents_, closed + 1);
+            const bool commandRan = way == CloseBy::CommandChosen || way == CloseBy::CommandKey;
+            EXPECT_EQ(frame_->RolledUp(), commandRan ? !rolledUp : rolledUp);
+            if (HasFatalFailure())
+                return;
         }
+        if (frame_->RolledUp())
+            frame_->SetRolledUp(false);
+    });
+    if (HasFatalFailure())
+        return;
     // The keyboard is the window's again: typing reaches the customer code.
     window_->CUST1->nativeEdit()->setFocus();
     key(window_.get(), '7');
