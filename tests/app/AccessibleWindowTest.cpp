@@ -4,7 +4,7 @@
 // customer edit, the gauge as a progress bar with its value. Actions go through the
 // interfaces, as an accessibility client's requests do.
 
-#include "AppTestSupport.h"
+#include "MainWindowSuite.h"
 
 #include "Clock.h"
 #include "FrameAccessible.h"
@@ -36,30 +36,21 @@
 
 namespace {
 
-class AccessibleWindow : public ::testing::Test {
+class AccessibleWindow : public MainWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        testQtApp();
+        MainWindowSuite::SetUpTestSuite();
         SkinAccessibility::install();
         FrameAccessible::install();
-        fixture_ = new AppTestDir;
         database_ = fixture_->createDatabase(
             "a11y.fdb", {"CREATE TABLE CUSTOMER (CUST_ID VARCHAR(10) NOT NULL, CUST_NAME VARCHAR(50))",
                          "INSERT INTO CUSTOMER VALUES ('C001', 'A')"});
     }
-    static void TearDownTestSuite()
-    {
-        delete fixture_;
-        fixture_ = nullptr;
-    }
     void SetUp() override
     {
-        fixture_->writeDrivers();
-        fixture_->writeConnection(database_);
-        fixture_->useAsExeDir();
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(9, 30)));
-        window_ = std::make_unique<Tfrmcust_prod>();
+        newWindowOn(database_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -87,14 +78,7 @@ protected:
         ASSERT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
-
-    static AppTestDir* fixture_;
-    static std::string database_;
-    std::unique_ptr<Tfrmcust_prod> window_;
 };
-
-AppTestDir* AccessibleWindow::fixture_ = nullptr;
-std::string AccessibleWindow::database_;
 
 }
 

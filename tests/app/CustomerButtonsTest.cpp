@@ -3,7 +3,7 @@
 // and the hidden dialog made at start-up. The pointer and keys reach the window and the dialog
 // through their top-level windows, as the window system delivers them.
 
-#include "AppTestSupport.h"
+#include "MainWindowSuite.h"
 
 #include "ClientDataSet.h"
 #include "GridAccessible.h"
@@ -36,12 +36,11 @@
 
 namespace {
 
-class CustomerButtons : public ::testing::Test {
+class CustomerButtons : public MainWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        testQtApp();
-        fixture_ = new AppTestDir;
+        MainWindowSuite::SetUpTestSuite();
         // Codes sort as bytes: the Big5 one comes last.
         customers_ = fixture_->createDatabase(
             "customers.fdb",
@@ -51,11 +50,6 @@ protected:
              "INSERT INTO CUSTOMER VALUES ('" + big5("客01") + "', 'Gamma', NULL)"});
         noCustomerTable_ = fixture_->createDatabase("empty.fdb");
     }
-    static void TearDownTestSuite()
-    {
-        delete fixture_;
-        fixture_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -64,11 +58,7 @@ protected:
 
     void openWindowOn(const std::string& database)
     {
-        window_.reset();
-        fixture_->writeDrivers();
-        fixture_->writeConnection(database);
-        fixture_->useAsExeDir();
-        window_ = std::make_unique<Tfrmcust_prod>();
+        newWindowOn(database);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         window_->activateWindow();
@@ -149,10 +139,8 @@ protected:
                       grid->titleRowHeight() + (row - 1) * grid->dataRowHeight() + grid->dataRowHeight() / 2);
     }
 
-    static AppTestDir* fixture_;
     static std::string customers_;
     static std::string noCustomerTable_;
-    std::unique_ptr<Tfrmcust_prod> window_;
     QStringList messages_;
     MessageBox::ScopedHandler recordMessages_{[this](const MessageBox::Request& r) {
         messages_ << r.text;
@@ -160,7 +148,6 @@ protected:
     }};
 };
 
-AppTestDir* CustomerButtons::fixture_ = nullptr;
 std::string CustomerButtons::customers_;
 std::string CustomerButtons::noCustomerTable_;
 

@@ -2,7 +2,7 @@
 // (the frame's FrameInput.h): the system menu opened and closed five times by each way a
 // menu closes, and a caption button pressed, dragged off and released outside.
 
-#include "AppTestSupport.h"
+#include "MainWindowSuite.h"
 
 #include "../skinframe/SystemMenuJourney.h"
 #include "TbsSkinButtonObject.h"
@@ -20,26 +20,17 @@ namespace {
 
 using namespace frameinput;
 
-class MainWindowFrame : public ::testing::Test {
+class MainWindowFrame : public MainWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        testQtApp();
-        fixture_ = new AppTestDir;
+        MainWindowSuite::SetUpTestSuite();
         database_ = fixture_->createDatabase("frame.fdb");
-    }
-    static void TearDownTestSuite()
-    {
-        delete fixture_;
-        fixture_ = nullptr;
     }
     void SetUp() override
     {
         QCursor::setPos(1000, 760);
-        fixture_->writeDrivers();
-        fixture_->writeConnection(database_);
-        fixture_->useAsExeDir();
-        window_ = std::make_unique<Tfrmcust_prod>();
+        newWindowOn(database_);
         frame_ = window_->findChild<TbsSkinFrame*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(frame_, nullptr);
         frame_->setCursorProbe(cursorProbe(window_.get()));
@@ -53,15 +44,9 @@ protected:
     }
     void TearDown() override { frame_->skinMenu()->CloseAll(); }
 
-    static AppTestDir* fixture_;
-    static std::string database_;
-    std::unique_ptr<Tfrmcust_prod> window_;
     TbsSkinFrame* frame_ = nullptr;
     int openEvents_ = 0, closeEvents_ = 0;
 };
-
-AppTestDir* MainWindowFrame::fixture_ = nullptr;
-std::string MainWindowFrame::database_;
 
 }
 
@@ -71,33 +56,30 @@ TEST_F(MainWindowFrame, SystemMenuClosedEveryWayFiveTimesReleasesTheButtonAndEnd
     auto* sysButton = dynamic_cast<TbsSkinButtonObject*>(frame_->objectByName("sysmenubutton"));
     ASSERT_NE(sysButton, nullptr);
     const SystemMenuJourney journey{window_.get(), frame_};
-    for (Opener opener : {Opener::SystemMenuButton, Opener::RightClickOnCaption})
-        for (CloseBy way : {CloseBy::Escape, CloseBy::ClickOutside, CloseBy::CommandChosen, CloseBy::ButtonAgain,
-                            CloseBy::CommandKey}) {
-            if (way == CloseBy::ButtonAgain && opener != Opener::SystemMenuButton)
-                continue;
-            SCOPED_TRACE(std::string(opener == Opener::SystemMenuButton ? "button, " : "right click, ") + nameOf(way));
-            for (int round = 1; round <= 5; ++round) {
-                SCOPED_TRACE(round);
-                const int opened = openEvents_, closed = closeEvents_;
-                const bool rolledUp = frame_->RolledUp();
-                journey.open(opener);
-                ASSERT_TRUE(frame_->skinMenu()->Visible());
-                EXPECT_EQ(openEvents_, opened + 1);
-                EXPECT_EQ(sysButton->Pressed(), opener == Opener::SystemMenuButton);
-                ASSERT_TRUE(journey.close(way));
-                EXPECT_FALSE(frame_->skinMenu()->Visible());
-                EXPECT_FALSE(frame_->inMenuMode());
-                EXPECT_FALSE(sysButton->Pressed());
-                EXPECT_EQ(closeEvents_, closed + 1);
-                const bool commandRan = way == CloseBy::CommandChosen || way == CloseBy::CommandKey;
-                EXPECT_EQ(frame_->RolledUp(), commandRan ? !rolledUp : rolledUp);
-                if (HasFatalFailure())
-                    return;
-            }
-            if (frame_->RolledUp())
-                frame_->SetRolledUp(false);
+    forEveryOpenerAndWay([&](Opener opener, CloseBy way) {
+        for (int round = 1; round <= 5; ++round) {
+            SCOPED_TRACE(round);
+            const int opened = openEvents_, closed = closeEvents_;
+            const bool rolledUp = frame_->RolledUp();
+            journey.open(opener);
+            ASSERT_TRUE(frame_->skinMenu()->Visible());
+            EXPECT_EQ(openEvents_, opened + 1);
+            EXPECT_EQ(sysButton->Pressed(), opener == Opener::SystemMenuButton);
+            ASSERT_TRUE(journey.close(way));
+            EXPECT_FALSE(frame_->skinMenu()->Visible());
+            EXPECT_FALSE(frame_->inMenuMode());
+            EXPECT_FALSE(sysButton->Pressed());
+            EXPECT_EQ(closeEvents_, closed + 1);
+            const bool commandRan = way == CloseBy::CommandChosen || way == CloseBy::CommandKey;
+            EXPECT_EQ(frame_->RolledUp(), commandRan ? !rolledUp : rolledUp);
+            if (HasFatalFailure())
+                return;
         }
+        if (frame_->RolledUp())
+            frame_->SetRolledUp(false);
+    });
+    if (HasFatalFailure())
+        return;
     // The keyboard is the window's again: typing reaches the customer code.
     window_->CUST1->nativeEdit()->setFocus();
     key(window_.get(), '7');

@@ -2,7 +2,7 @@
 // the controls take their fonts and fixed heights from it; the date edits' drop-down calendar
 // keeps the window's own settings.
 
-#include "AppTestSupport.h"
+#include "MainWindowSuite.h"
 
 #include "FontMapper.h"
 #include "SkinControlData.h"
@@ -30,25 +30,16 @@
 
 namespace {
 
-class SkinnedMainWindow : public ::testing::Test {
+class SkinnedMainWindow : public MainWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        testQtApp();
-        fixture_ = new AppTestDir;
+        MainWindowSuite::SetUpTestSuite();
         database_ = fixture_->createDatabase("skinned.fdb");
-    }
-    static void TearDownTestSuite()
-    {
-        delete fixture_;
-        fixture_ = nullptr;
     }
     void SetUp() override
     {
-        fixture_->writeDrivers();
-        fixture_->writeConnection(database_);
-        fixture_->useAsExeDir();
-        window_ = std::make_unique<Tfrmcust_prod>();
+        newWindowOn(database_);
     }
 
     // The name a skin data object gives the packed skin of either kind.
@@ -61,14 +52,7 @@ protected:
         (data.*load)(stored);
         return data.SkinInfo().SkinName;
     }
-
-    static AppTestDir* fixture_;
-    static std::string database_;
-    std::unique_ptr<Tfrmcust_prod> window_;
 };
-
-AppTestDir* SkinnedMainWindow::fixture_ = nullptr;
-std::string SkinnedMainWindow::database_;
 
 }
 

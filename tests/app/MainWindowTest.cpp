@@ -1,7 +1,7 @@
 // The main window as it comes out of its form data: start-up order, initial state, focus and
 // tab order, the resize rule, the remark memo and the data objects' wiring.
 
-#include "AppTestSupport.h"
+#include "MainWindowSuite.h"
 
 #include "ClientDataSet.h"
 #include "Clock.h"
@@ -34,12 +34,11 @@
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        testQtApp();
-        fixture_ = new AppTestDir;
+        MainWindowSuite::SetUpTestSuite();
         // A customer table with more columns than the customer list exposes.
         database_ = fixture_->createDatabase(
             "window.fdb", {"CREATE TABLE CUSTOMER (CUST_ID VARCHAR(10) NOT NULL, CUST_NAME VARCHAR(50), "
@@ -47,19 +46,11 @@ protected:
                            "INSERT INTO CUSTOMER VALUES ('C002', 'B', '555')",
                            "INSERT INTO CUSTOMER VALUES ('C001', 'A', '556')"});
     }
-    static void TearDownTestSuite()
-    {
-        delete fixture_;
-        fixture_ = nullptr;
-    }
 
     void SetUp() override
     {
-        fixture_->writeDrivers();
-        fixture_->writeConnection(database_);
-        fixture_->useAsExeDir();
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(9, 30)));
-        window_ = std::make_unique<Tfrmcust_prod>();
+        newWindowOn(database_);
     }
     void TearDown() override
     {
@@ -81,14 +72,7 @@ protected:
                 return w;
         return nullptr;
     }
-
-    static AppTestDir* fixture_;
-    static std::string database_;
-    std::unique_ptr<Tfrmcust_prod> window_;
 };
-
-AppTestDir* MainWindow::fixture_ = nullptr;
-std::string MainWindow::database_;
 
 }
 

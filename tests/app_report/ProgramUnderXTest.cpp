@@ -12,78 +12,36 @@
 // relay that can hold every packet for a while, so that the test knows a statement is out when
 // it asks for the close, and that can cut the connection (the error).
 
+#include "ProgramOnXFixture.h"
 #include "ReportFixture.h"
-#include "TcpRelay.h"
 
-#include "DatasetFile.h"
-#include "DbTestSupport.h"
-#include "TestQtApp.h"
-#include "VirtualDisplay.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinEdit.h"
 #include "Tfrmcust_prod.h"
-#include "ParameterFile.h"
+#include "WaitUntil.h"
 
-#include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <functional>
-#include <memory>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-
 // A copy of the built program in an executable's directory of its own, with the real preview
 // plug-in and template, reaching the test server through the relay.
-class ProgramUnderX : public ::testing::Test {
+class ProgramUnderX : public ProgramOnXFixture {
 protected:
+    ProgramUnderX() : ProgramOnXFixture("close.fdb") {}
+
     void SetUp() override
     {
-        testQtApp();
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        if (!findTestServer())
-            GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
-        display_ = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
-
-        env_ = std::make_unique<DbTestEnvironment>();
-        database_ = env_->createDatabase(Engine::Server, "close.fdb");
-        db_ = env_->connect(database_, Engine::Server);
-        createPosTables(*db_);
-        relay_ = std::make_unique<TcpRelay>("127.0.0.1", 3050);
-        const auto server = findTestServer();
-        // "host:path" through the relay: "127.0.0.1/<port>:path".
-        env_->writeConnection("127.0.0.1/" + std::to_string(relay_->port()) + database_.substr(database_.find(':')),
-                              server->user, server->password);
-
-        const std::string exeDir = CUSTPROD_EXEDIR;
-        for (const char* file : {"cust_prod", "libRptPreview.so"})
-            std::filesystem::copy_file(exeDir + "/" + file, env_->path(file));
-        std::filesystem::create_directories(env_->path("rtm"));
-        std::filesystem::copy_file(exeDir + "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
-        writeParameterFile(env_->path("Tarnvik.dat"), "Title");
+        ProgramOnXFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        connectThroughARelay();
+        copyIntoTheProgramsDirectory(std::string(CUSTPROD_EXEDIR) + "/cust_prod", "cust_prod");
+        installThePreviewAndParameters();
 
         // Where the controls are in the window, from the same window built here.
         Tfrmcust_prod form;
@@ -92,24 +50,10 @@ protected:
         cust2_ = form.CUST2->mapTo(&form, QPoint(10, form.CUST2->height() / 2));
     }
 
-    void TearDown() override
-    {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished();
-        }
-        db_.reset();
-        relay_.reset();
-        env_.reset();
-        display_.reset();
-    }
-
     // Starts the program and waits for its window.
     void start()
     {
-        program_.setProcessEnvironment(display_->programEnvironment(env_->path("home")));
-        program_.start(QString::fromStdString(env_->path("cust_prod")), {});
-        ASSERT_TRUE(program_.waitForStarted(10000));
+        ASSERT_TRUE(display_->start(program_, env_->path("cust_prod"), {}, env_->path("home")));
         ASSERT_TRUE(waitUntil([&] { return display_->windowsOf(program_).size() == 1; }, 30s)) << "no window";
         window_ = display_->windowsOf(program_).front();
         QTest::qWait(300);
@@ -172,13 +116,7 @@ protected:
         }
     }
 
-    std::unique_ptr<VirtualDisplay> display_;
-    std::unique_ptr<DbTestEnvironment> env_;
-    std::string database_;
-    std::unique_ptr<TSQLConnection> db_;
-    std::unique_ptr<TcpRelay> relay_;
     QPoint ok_, cust2_;
-    QProcess program_;
     QString window_;
 };
 

@@ -24,7 +24,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +102,16 @@ protected:
         WindowInput::click(grid->viewport(),
                            QPoint(grid->indicatorWidth() + 5,
                                   grid->titleRowHeight() + (row - 1) * grid->dataRowHeight() + grid->dataRowHeight() / 2));
+    }
+
+    // The built program, copied beside the test's files (once), started on `display`: true
+    // once it runs.
+    bool startBuiltProgram(QProcess& program, const VirtualDisplay& display)
+    {
+        const std::string path = env_->path("cust_prod");
+        if (!std::filesystem::exists(path))
+            std::filesystem::copy_file(std::string(CUSTPROD_EXEDIR) + "/cust_prod", path);
+        return display.start(program, path, {}, env_->path("home"));
     }
 
     void addCustomers()
@@ -212,9 +221,8 @@ TEST_P(ReportByMouse, OkPressedAndDraggedOffRunsNothingAndComesUp)
 // their calendars, then OK. The positions come from the same window built here.
 TEST_P(ReportByMouse, TheBuiltProgramOnAnXServerTakesTheDatesPickedWithThePointer)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (const QString tool = VirtualDisplay::missingTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed";
     const Fixture fixture = shopFixture();
     insertFixture(*db_, fixture);
 
@@ -257,11 +265,8 @@ TEST_P(ReportByMouse, TheBuiltProgramOnAnXServerTakesTheDatesPickedWithThePointe
 
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-    std::filesystem::copy_file(std::string(CUSTPROD_EXEDIR) + "/cust_prod", env_->path("cust_prod"));
     QProcess program;
-    program.setProcessEnvironment(display.programEnvironment(env_->path("home")));
-    program.start(QString::fromStdString(env_->path("cust_prod")), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(startBuiltProgram(program, display));
     const QString window = display.windowOf(program);
     ASSERT_FALSE(window.isEmpty()) << "no window";
     QTest::qWait(500);
@@ -303,9 +308,8 @@ TEST_P(ReportByMouse, TheBuiltProgramOnAnXServerTakesTheDatesPickedWithThePointe
 // (a crash, exit 139, now and then).
 TEST_P(ReportByMouse, TheBuiltProgramEndsCleanlyOnEachSignalWhateverWindowIsOpen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (const QString tool = VirtualDisplay::missingTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed";
     insertFixture(*db_, shopFixture());
     // Where to click, relative to the window's top-left corner.
     Tfrmcust_prod& form = shownForm();
@@ -318,8 +322,6 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsCleanlyOnEachSignalWhateverWindowIsOpen
 
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-    std::filesystem::copy_file(std::string(CUSTPROD_EXEDIR) + "/cust_prod", env_->path("cust_prod"));
-    const QProcessEnvironment environment = display.programEnvironment(env_->path("home"));
 
     std::atomic<bool> spinning{true};
     std::thread busy([&] {
@@ -337,9 +339,7 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsCleanlyOnEachSignalWhateverWindowIsOpen
             for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
                 const std::string what = std::string(opener.window) + ", signal " + std::to_string(signal);
                 QProcess program;
-                program.setProcessEnvironment(environment);
-                program.start(QString::fromStdString(env_->path("cust_prod")), {});
-                ASSERT_TRUE(program.waitForStarted(10000)) << what;
+                ASSERT_TRUE(startBuiltProgram(program, display)) << what;
                 const QString pid = QString::number(program.processId());
                 const QString window = display.windowOf(program);
                 ASSERT_FALSE(window.isEmpty()) << what << ": no window";
@@ -377,13 +377,11 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsCleanlyOnEachSignalWhateverWindowIsOpen
 // program, with the exit code of a failed start.
 TEST_P(ReportByMouse, TheBuiltProgramEndsOnASignalWhileTheStartupFailureBoxIsUp)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (const QString tool = VirtualDisplay::missingTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed";
     db_.reset();
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-    std::filesystem::copy_file(std::string(CUSTPROD_EXEDIR) + "/cust_prod", env_->path("cust_prod"));
     // A server that is not there, and, when the loopback server runs, one that refuses the
     // login (the client library has then attached and set up its handlers).
     std::vector<std::pair<int, std::string>> starts{{SIGTERM, "127.0.0.1/1:/nowhere/POSDATA.GDB"}};
@@ -392,9 +390,7 @@ TEST_P(ReportByMouse, TheBuiltProgramEndsOnASignalWhileTheStartupFailureBoxIsUp)
     for (const auto& [signal, database] : starts) {
         env_->writeConnection(database, "NO_SUCH_USER", "wrong");
         QProcess program;
-        program.setProcessEnvironment(display.programEnvironment(env_->path("home")));
-        program.start(QString::fromStdString(env_->path("cust_prod")), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(startBuiltProgram(program, display));
         ASSERT_FALSE(display.windowOf(program).isEmpty()) << "no box";
         QTest::qWait(300);
         const pid_t target = static_cast<pid_t>(program.processId());

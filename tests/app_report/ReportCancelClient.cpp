@@ -21,18 +21,14 @@
 // "start", "end", "cancelled", "message <text>", "table <name>".
 
 #include "DriverClients.h"
-#include "DbxConfig.h"
-#include "ExeDir.h"
-#include "MessageBox.h"
 #include "Program.h"
 #include "ReportRun.h"
 #include "ReportRunObserver.h"
 #include "SQLConnection.h"
 #include "TbsSkinButton.h"
-#include "TbsSkinDateEdit.h"
-#include "TbsSkinEdit.h"
 #include "TerminationSignals.h"
 #include "Tfrmcust_prod.h"
+#include "WindowClient.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,53 +36,28 @@
 #include <QToolButton>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
-namespace {
-
-std::mutex logMutex;
-std::string logPath;
-
-void logEvent(const std::string& what)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    std::lock_guard lock(logMutex);
-    std::ofstream(logPath, std::ios::app) << ms << " " << what << "\n";
-}
-
-}
+using namespace WindowClient;
 
 int main(int argc, char** argv)
 {
-    std::map<std::string, std::string> args{{"--answer-boxes", "yes"}, {"--min", ""}, {"--slow", ""}};
-    for (int i = 1; i + 1 < argc; i += 2)
-        args[argv[i]] = argv[i + 1];
-    if (!args.count("--exedir") || !args.count("--out") || !args.count("--hold") || !args.count("--from")
-        || !args.count("--to")) {
-        std::fprintf(stderr, "usage: %s --exedir DIR --out DIR --hold PHASE --from D --to D [--min X]\n", argv[0]);
+    std::optional<Arguments> given
+        = readArguments(argc, argv, {{"--answer-boxes", "yes"}, {"--min", ""}, {"--slow", ""}},
+                        {"--exedir", "--out", "--hold", "--from", "--to"},
+                        "--exedir DIR --out DIR --hold PHASE --from D --to D [--min X]");
+    if (!given)
         return 2;
-    }
+    Arguments& args = *given;
     QApplication app(argc, argv);
-    const std::string exeDir = args["--exedir"];
-    const std::string out = args["--out"];
-    logPath = out + "/log.txt";
-    ExeDir::setOverride(exeDir);
-    DbxConfig::setSettingsFileOverride(exeDir + "/user-settings/dbx.ini");
+    const std::string out = useFolders(args);
     std::optional<MessageBox::ScopedHandler> answer;
     if (args["--answer-boxes"] == "yes")
-        answer.emplace([](const MessageBox::Request& request) {
-            logEvent("message " + request.text.toStdString());
-            return QMessageBox::Ok;
-        });
+        answer.emplace(answerAndLog);
     TerminationSignals termination([] { endOnTerminationRequest(true); });
 
     // Before the window and its connections, as in the program.
@@ -97,14 +68,11 @@ int main(int argc, char** argv)
     ReportRun run(form);
 
     TSQLConnection holder;
-    holder.setConnectionName("Dulmar");
-    holder.setLoadParamsOnConnect(true);
-    holder.setLoginPrompt(false);
     const std::string holdAt = args["--hold"];
     // Only when it holds something: a second attachment to a server that stops answering
     // would wait for ever in its detach as the program ends.
     if (holdAt != "none")
-        holder.open();
+        openSecondConnection(holder);
     const std::string slowAt = args["--slow"];
     struct Hold : ReportRunObserver {
         std::function<void(ReportPhase)> seen;
@@ -119,11 +87,8 @@ int main(int argc, char** argv)
         const bool reached = (holdAt == "merge" && phase == ReportPhase::MergeReturns)
             || (holdAt == "minimum" && phase == ReportPhase::Minimum);
         if (reached && !holding) {
-            IDbxConnection& db = holder.driverConnection();
-            if (!db.beginBulk(error) || !db.execute("UPDATE " + run.values().TMPTABLE + " SET QTY = QTY", {}, nullptr, error)) {
-                logEvent("hold failed " + error);
+            if (!lockRows(holder.driverConnection(), run.values().TMPTABLE))
                 return;
-            }
             holding = true;
             std::ofstream(out + "/held") << "held\n";
         }
@@ -133,24 +98,12 @@ int main(int argc, char** argv)
         }
     };
     run.setObserver(&observer);
-    form.bsSkinButton1->OnClick = [&run](QObject*) {
-        logEvent("start");
-        struct End {
-            ~End() { logEvent("end"); }
-        } end;
-        run.run();
-    };
+    logRunsOfOk(form, run);
 
-    form.bsSkinDateEdit1->setText(QString::fromStdString(args["--from"]));
-    form.bsSkinDateEdit2->setText(QString::fromStdString(args["--to"]));
-    form.bsSkinEdit1->setText(QString::fromStdString(args["--min"]));
+    enterCriteria(form, args);
     form.show();
     QTimer::singleShot(500, [&] {
-        auto centre = [&form](QWidget* widget) { return form.mapToGlobal(widget->mapTo(&form, widget->rect().center())); };
-        const QPoint ok = centre(form.bsSkinButton1);
-        const QPoint cancel = centre(run.cancelButton());
-        std::ofstream(out + "/window.txt") << "window " << form.winId() << "\nok " << ok.x() << " " << ok.y()
-                                           << "\ncancel " << cancel.x() << " " << cancel.y() << "\n";
+        writeWindowFile(out + "/window.txt", form, {{"ok", form.bsSkinButton1}, {"cancel", run.cancelButton()}});
     });
     QTimer previewWatch;
     QObject::connect(&previewWatch, &QTimer::timeout, [&] {
@@ -166,7 +119,7 @@ int main(int argc, char** argv)
             }
         if (points.empty())
             return;
-        std::ofstream(out + "/preview.txt") << points;
+        publishFile(out + "/preview.txt", points);
         previewWatch.stop();
     });
     previewWatch.start(200);

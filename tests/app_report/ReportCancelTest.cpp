@@ -15,16 +15,12 @@
 // within 5 s with status 0, having ended its own main loop (not the last-resort exit); either
 // way no report table is left, and the process does not grow while it ends.
 
+#include "ProgramOnXFixture.h"
 #include "ReportFixture.h"
-#include "TcpRelay.h"
-
-#include "DatasetFile.h"
-#include "DbTestSupport.h"
-#include "TestQtApp.h"
-#include "VirtualDisplay.h"
+#include "WaitUntil.h"
+#include "WindowFile.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,7 +30,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -43,25 +38,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Resident memory of a process in kilobytes; 0 once it is gone.
 long residentKb(qint64 pid)
@@ -87,23 +63,15 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.nam
 
 bool endsTheProgram(Stop stop) { return stop != Stop::Escape && stop != Stop::Control; }
 
-class ReportCancel : public ::testing::TestWithParam<Case> {
+class ReportCancel : public ProgramOnXFixture, public ::testing::WithParamInterface<Case> {
 protected:
+    ReportCancel() : ProgramOnXFixture("cancel.fdb") {}
+
     void SetUp() override
     {
-        testQtApp();
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        if (!findTestServer())
-            GTEST_SKIP() << "no loopback server: run scripts/firebird-server.sh start";
-        display_ = std::make_unique<VirtualDisplay>();
-        ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
-
-        env_ = std::make_unique<DbTestEnvironment>();
-        database_ = env_->createDatabase(Engine::Server, "cancel.fdb");
-        db_ = env_->connect(database_, Engine::Server);
-        createPosTables(*db_);
+        ProgramOnXFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Fixture shop;
         shop.products = {{"P01", std::string("Pen")}};
         const QDate today = QDate::currentDate();
@@ -117,63 +85,25 @@ protected:
         // alone).
         keepRunsInTablesOfTheirOwn(*db_);
 
-        const std::string exeDir = CUSTPROD_EXEDIR;
-        std::filesystem::copy_file(exeDir + "/libRptPreview.so", env_->path("libRptPreview.so"));
-        std::filesystem::create_directories(env_->path("rtm"));
-        std::filesystem::copy_file(exeDir + "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
-        DataPacket parameters;
-        parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-        parameters.rows = {{Variant(std::string("Title"))}};
-        DatasetFile::save(env_->path("Tarnvik.dat"), parameters);
+        installThePreviewAndParameters();
         out_ = env_->path("out");
         std::filesystem::create_directories(out_);
-    }
-
-    void TearDown() override
-    {
-        if (client_.state() != QProcess::NotRunning) {
-            client_.kill();
-            client_.waitForFinished();
-        }
-        db_.reset();
-        relay_.reset();
-        env_.reset();
-        display_.reset();
-    }
-
-    // The program's connection goes through a relay of the test's, which can stop answering.
-    void connectThroughARelay()
-    {
-        const auto server = findTestServer();
-        relay_ = std::make_unique<TcpRelay>("127.0.0.1", 3050);
-        env_->writeConnection("127.0.0.1/" + std::to_string(relay_->port()) + database_.substr(database_.find(':')),
-                              server->user, server->password, "");
     }
 
     void start(const QString& hold, const QString& minimum, bool answerBoxes, const QString& slow = {})
     {
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-        client_.setProcessEnvironment(display_->programEnvironment(env_->path("home")));
         client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // From the program's directory, as installed: the preview plug-in finds the hand-off
-        // files by the running program's own directory.
-        const std::string program = env_->path("report_cancel_client");
-        if (!std::filesystem::exists(program))
-            std::filesystem::copy_file(REPORT_CANCEL_CLIENT, program);
-        client_.start(QString::fromStdString(program),
-                      {"--exedir", QString::fromStdString(env_->dir()), "--out", QString::fromStdString(out_),
-                       "--hold", hold, "--from", today, "--to", today, "--min", minimum, "--answer-boxes",
-                       answerBoxes ? "yes" : "no", "--slow", slow});
-        ASSERT_TRUE(client_.waitForStarted(10000));
+        const std::string program = copyIntoTheProgramsDirectory(REPORT_CANCEL_CLIENT, "report_cancel_client");
+        ASSERT_TRUE(display_->start(client_, program,
+                                    {"--exedir", QString::fromStdString(env_->dir()), "--out", QString::fromStdString(out_),
+                                     "--hold", hold, "--from", today, "--to", today, "--min", minimum, "--answer-boxes",
+                                     answerBoxes ? "yes" : "no", "--slow", slow},
+                                    env_->path("home")));
         ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out_ + "/window.txt"); }, 30s)) << "no window";
-        std::istringstream in(fileText(out_ + "/window.txt"));
-        std::string key;
-        unsigned long long id = 0;
-        int x = 0, y = 0;
-        in >> key >> id;
-        window_ = QString::number(id);
-        while (in >> key >> x >> y)
-            points_[key] = QPoint(x, y);
+        const WindowFile window = readWindowFile(out_ + "/window.txt");
+        window_ = window.window;
+        points_ = window.points;
     }
 
     std::string log() const { return fileText(out_ + "/log.txt"); }
@@ -228,13 +158,9 @@ protected:
         }
     }
 
-    std::unique_ptr<VirtualDisplay> display_;
-    std::unique_ptr<DbTestEnvironment> env_;
-    std::string database_;
-    std::unique_ptr<TSQLConnection> db_;
-    std::unique_ptr<TcpRelay> relay_;
     std::string out_;
-    QProcess client_;
+    // The program here is the window client.
+    QProcess& client_ = program_;
     QString window_;
     std::map<std::string, QPoint> points_;
 };

@@ -7,14 +7,14 @@
 
 #include "ReportFixture.h"
 
-#include "DatasetFile.h"
 #include "DbTestSupport.h"
 #include "ParameterFile.h"
+#include "VirtualDisplay.h"
+#include "WaitUntil.h"
+#include "WindowFile.h"
 
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -26,80 +26,12 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 long long nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-}
-
-bool waitFor(const std::function<bool()>& condition, int ms)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-// An X server of the test's own on the first free display from :90.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        for (int n = 90; n < 200; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")
-                || std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                continue;
-            server_.start("Xvfb", {":" + QString::number(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-br", "-noreset"});
-            if (!server_.waitForStarted(5000))
-                return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (waitFor([&] { return std::filesystem::exists(socket); }, 10000)) {
-                name_ = ":" + QString::number(n);
-                return;
-            }
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
-    ~VirtualDisplay()
-    {
-        server_.kill();
-        server_.waitForFinished();
-    }
-    const QString& name() const { return name_; }
-
-    // Runs an X tool on this display; true when it ended well.
-    bool tool(const QString& program, const QStringList& args) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name_);
-        process.setProcessEnvironment(env);
-        process.start(program, args);
-        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-
-private:
-    QProcess server_;
-    QString name_;
-};
-
-std::map<std::string, std::pair<long long, long long>> readWindowFile(const std::string& path)
-{
-    std::map<std::string, std::pair<long long, long long>> values;
-    std::ifstream in(path);
-    std::string key;
-    long long a = 0, b = 0;
-    while (in >> key >> a) {
-        if (key != "window")
-            in >> b;
-        values[key] = {a, b};
-    }
-    return values;
 }
 
 // Share of pixels of `after` within a small distance of `before`'s.
@@ -119,11 +51,10 @@ double sameShare(const QImage& before, const QImage& after)
 
 TEST(ReportWindowTest, LongRunKeepsTheWindowPaintedAndInputWaitsForItsEnd)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+    if (const QString tool = VirtualDisplay::missingTool({"Xvfb", "xdotool", "import"}); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed";
     VirtualDisplay display;
-    if (display.name().isEmpty())
+    if (!display.ready())
         GTEST_SKIP() << "no X server could be started";
 
     DbTestEnvironment env;
@@ -146,36 +77,33 @@ TEST(ReportWindowTest, LongRunKeepsTheWindowPaintedAndInputWaitsForItsEnd)
     // A minimum above every total: each run ends with the no-data message, the window open.
     const int holdMs = 8000;  // long enough for the steps below on a busy machine
     QProcess client;
-    QProcessEnvironment clientEnv = QProcessEnvironment::systemEnvironment();
-    clientEnv.insert("DISPLAY", display.name());
-    clientEnv.insert("QT_QPA_PLATFORM", "xcb");
-    client.setProcessEnvironment(clientEnv);
     client.setProcessChannelMode(QProcess::ForwardedChannels);
-    client.start(REPORT_WINDOW_CLIENT, {"--exedir", QString::fromStdString(env.dir()), "--out",
-                                        QString::fromStdString(out), "--hold-ms", QString::number(holdMs), "--from",
-                                        "2024/01/01", "--to", "2024/12/31", "--min", "1000000"});
-    ASSERT_TRUE(client.waitForStarted(10000));
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(out + "/window.txt"); }, 30000)) << "the window did not show";
+    ASSERT_TRUE(display.start(client, REPORT_WINDOW_CLIENT,
+                              {"--exedir", QString::fromStdString(env.dir()), "--out", QString::fromStdString(out),
+                               "--hold-ms", QString::number(holdMs), "--from", "2024/01/01", "--to", "2024/12/31",
+                               "--min", "1000000"},
+                              env.path("home")));
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out + "/window.txt"); }, 30s)) << "the window did not show";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    auto window = readWindowFile(out + "/window.txt");
-    const QString id = QString::number(window["window"].first);
+    WindowFile window = readWindowFile(out + "/window.txt");
+    const QString id = window.window;
     auto click = [&](const char* button) {
         // Without --sync, which waits for a motion that does not come when the pointer is there.
-        return display.tool("xdotool", {"mousemove", QString::number(window[button].first),
-                                        QString::number(window[button].second), "click", "1"});
+        return display.runTool("xdotool", {"mousemove", QString::number(window.points[button].x()),
+                                           QString::number(window.points[button].y()), "click", "1"});
     };
     const QString before = QString::fromStdString(out + "/before.png");
     const QString after = QString::fromStdString(out + "/after.png");
-    ASSERT_TRUE(display.tool("import", {"-window", id, before}));
+    ASSERT_TRUE(display.runTool("import", {"-window", id, before}));
 
     ASSERT_TRUE(click("ok"));
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(out + "/blocked"); }, 30000)) << "the run did not reach the merge";
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(out + "/blocked"); }, 30s)) << "the run did not reach the merge";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Uncovered: the X server has no copy of the window's content; the program must paint it.
-    ASSERT_TRUE(display.tool("xdotool", {"windowunmap", "--sync", id}));
-    ASSERT_TRUE(display.tool("xdotool", {"windowmap", "--sync", id}));
+    ASSERT_TRUE(display.runTool("xdotool", {"windowunmap", "--sync", id}));
+    ASSERT_TRUE(display.runTool("xdotool", {"windowmap", "--sync", id}));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(display.tool("import", {"-window", id, after}));
+    ASSERT_TRUE(display.runTool("import", {"-window", id, after}));
     ASSERT_TRUE(click("ok"));
     ASSERT_TRUE(click("leave"));
     const long long clicked = nowMs();

@@ -11,8 +11,8 @@
 #include "ReportFixture.h"
 #include "TcpRelay.h"
 
-#include "DatasetFile.h"
 #include "DbTestSupport.h"
+#include "ParameterFile.h"
 #include "SmallDisk.h"
 #include "TestQtApp.h"
 
@@ -62,10 +62,7 @@ protected:
         relay_ = std::make_unique<TcpRelay>("127.0.0.1", 3050);
         useConnection("");
 
-        DataPacket parameters;
-        parameters.fields = {{"REP_TITLE", FieldType::String, 100, false}};
-        parameters.rows = {{Variant(std::string("Title"))}};
-        DatasetFile::save(env_->path("Tarnvik.dat"), parameters);
+        writeParameterFile(env_->path("Tarnvik.dat"), "Title");
         std::filesystem::create_directories(env_->path("rtm"));
         std::filesystem::copy_file(CUSTPROD_SOURCE_DIR "/rtm/cust_prod.rtm", env_->path("rtm/cust_prod.rtm"));
         std::filesystem::copy_file(BATCH_REPORT_COMMAND, env_->path("cust_prod-report"));

@@ -2,6 +2,7 @@
 // closing, searching in each mode, reset, titles, keys and the deferred release. Pointer and
 // keys reach the dialog through its top-level window, as the window system delivers them.
 
+#include "CustomerLookupFixture.h"
 #include "DataSetProvider.h"
 #include "DataSource.h"
 #include "DbTestSupport.h"
@@ -29,30 +30,17 @@
 namespace {
 
 // The main window's customer chain over a fixture CUSTOMER table.
-class LookupDialog : public ::testing::Test {
+class LookupDialog : public CustomerLookupFixture {
 protected:
     void SetUp() override
     {
-        lookupTestApp();
-        const std::string database = env.createDatabase(Engine::Embedded, "lookup.fdb");
-        connection = env.connect(database, Engine::Embedded);
-        connection->execute("CREATE TABLE CUSTOMER (CUST_ID VARCHAR(10) NOT NULL PRIMARY KEY, "
-                            "CUST_NAME VARCHAR(50), CONTACT VARCHAR(20), TEL VARCHAR(20), ADDRESS VARCHAR(100))",
-                            {});
+        openCustomers("lookup.fdb", ", CONTACT VARCHAR(20), TEL VARCHAR(20), ADDRESS VARCHAR(100)");
         const char* rows[][3] = {
             {"A001", "台北商行", "王"}, {"A002", "O'Brien Trading", "Li"}, {"B001", "台中百貨", "陳"},
             {"B002", "10% Store", "Wu"}, {"C001", nullptr, "Lin"},
         };
         for (auto& row : rows)
             insertCustomer(row[0], row[1], row[2]);
-
-        SQL_CUST.setSQLConnection(connection.get());
-        SQL_CUST.setCommandText("SELECT CUST_ID, CUST_NAME FROM CUSTOMER\r\nORDER BY CUST_ID\r\n");
-        DSP_CUST.setDataSet(&SQL_CUST);
-        CDS_CUST.setProvider(&DSP_CUST);
-        CDS_CUST.addField("CUST_ID", FieldType::String, 10, true, big5("客戶編號"));
-        CDS_CUST.addField("CUST_NAME", FieldType::String, 50, false, big5("客戶名稱"));
-        messages.clear();
     }
 
     void insertCustomer(const char* id, const char* name, const char* contact)
@@ -73,41 +61,11 @@ protected:
                             {});
     }
 
-    // Runs one use of the dialog as the customer button does; `interact` runs inside the
-    // modal loop and must close the dialog. Returns Execute's result; `chosenId` gets the
-    // CUST_ID of the row behind the grid, read at once as the caller does.
     bool runDialog(const std::function<void(TFrmgetdata&)>& interact, std::string* chosenId = nullptr)
     {
-        DS_CUST.setDataSet(&CDS_CUST);
-        TFrmgetdata* dialog = TFrmgetdata::create(nullptr, connection.get());
-        dialog->LookupSource = &DS_CUST;
-        dialog->LookupTable = "CUSTOMER";
-        dialog->LookupDataSet = &CDS_CUST;
-        DS_CUST.dataSet()->open();
-        QPointer<TFrmgetdata> guard(dialog);
-        QTimer::singleShot(0, dialog, [dialog, &interact] {
-            // Keys go to the active window, as the window system sends them.
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            interact(*dialog);
-        });
-        // Never hang a test run on a dialog left open.
-        bool timedOut = false;
-        QTimer::singleShot(20000, dialog, [dialog, &timedOut] {
-            timedOut = true;
-            dialog->reject();
-        });
-        const bool chosen = dialog->Execute();
-        if (chosenId && chosen)
-            *chosenId = DS_CUST.dataSet()->fieldByName("CUST_ID")->asString();
-        EXPECT_FALSE(timedOut) << "the interaction did not close the dialog";
-        EXPECT_TRUE(guard) << "the dialog still exists until control is back in the message loop";
-        last = dialog;
+        const bool chosen = CustomerLookupFixture::runDialog(interact, chosenId);
+        EXPECT_TRUE(last) << "the dialog still exists until control is back in the message loop";
         return chosen;
-    }
-
-    void releaseDialogs()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void search(TFrmgetdata& d, int field, int mode, const QString& text)
@@ -117,19 +75,6 @@ protected:
         d.Edit1->setText(text);
         WindowInput::click(d.SpeedButton1);
     }
-
-    DbTestEnvironment env;
-    std::unique_ptr<TSQLConnection> connection;
-    TSQLDataSet SQL_CUST;
-    TDataSetProvider DSP_CUST;
-    TClientDataSet CDS_CUST;
-    TDataSource DS_CUST;
-    QPointer<TFrmgetdata> last;
-    QStringList messages;
-    MessageBox::ScopedHandler recordMessages{[this](const MessageBox::Request& r) {
-        messages << r.text;
-        return QMessageBox::Ok;
-    }};
 };
 
 TEST_F(LookupDialog, OkWithoutSearchingReturnsTheFirstCustomerAndTheDialogGoesLater)

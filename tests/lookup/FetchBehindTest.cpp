@@ -5,6 +5,7 @@
 // little, as a far link does, so that it is reliably still fetching while the test acts.
 
 #include "BackgroundFetch.h"
+#include "CustomerLookupFixture.h"
 #include "DataSetProvider.h"
 #include "DataSource.h"
 #include "DbTestSupport.h"
@@ -34,6 +35,8 @@
 #include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The SQL dataset's rows, each after the first `fastRows` held for `holdMicroseconds`; with
 // `failAfter` set, the fetch fails there as a connection that went would.
@@ -66,23 +69,14 @@ private:
     TSQLDataSet& inner_;
 };
 
-class LookupFetchBehind : public ::testing::Test {
+class LookupFetchBehind : public CustomerLookupFixture {
 protected:
+    LookupFetchBehind() : slowLink(feedThrough(std::make_unique<SlowLinkSource>(SQL_CUST))) { dialogLimit = 30000ms; }
+
     void SetUp() override
     {
-        lookupTestApp();
-        const std::string database = env.createDatabase(Engine::Embedded, "behind.fdb");
-        connection = env.connect(database, Engine::Embedded);
-        connection->execute("CREATE TABLE CUSTOMER (CUST_ID VARCHAR(10) NOT NULL PRIMARY KEY, "
-                            "CUST_NAME VARCHAR(50))",
-                            {});
-        SQL_CUST.setSQLConnection(connection.get());
-        SQL_CUST.setCommandText("SELECT CUST_ID, CUST_NAME FROM CUSTOMER\r\nORDER BY CUST_ID\r\n");
-        DSP_CUST.setDataSet(&slowLink);
-        CDS_CUST.setProvider(&DSP_CUST);
+        openCustomers("behind.fdb");
         CDS_CUST.setFetchBehind(true);
-        CDS_CUST.addField("CUST_ID", FieldType::String, 10, true, big5("客戶編號"));
-        CDS_CUST.addField("CUST_NAME", FieldType::String, 50, false, big5("客戶名稱"));
     }
 
     void TearDown() override
@@ -113,30 +107,10 @@ protected:
         ASSERT_TRUE(db.endBulk(true, error)) << error;
     }
 
-    // One use of the dialog as the customer button makes it; `interact` runs in the modal
-    // loop and must close the dialog. Returns Execute's result and the chosen CUST_ID.
     bool runDialog(const std::function<void(TFrmgetdata&)>& interact, std::string* chosenId = nullptr)
     {
-        DS_CUST.setDataSet(&CDS_CUST);
-        TFrmgetdata* dialog = TFrmgetdata::create(nullptr, connection.get());
-        dialog->LookupSource = &DS_CUST;
-        dialog->LookupTable = "CUSTOMER";
-        dialog->LookupDataSet = &CDS_CUST;
-        DS_CUST.dataSet()->open();
-        QTimer::singleShot(0, dialog, [dialog, &interact] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            interact(*dialog);
-        });
-        bool timedOut = false;
-        QTimer::singleShot(30000, dialog, [dialog, &timedOut] {
-            timedOut = true;
-            dialog->reject();
-        });
-        const bool chosen = dialog->Execute();
-        if (chosenId && chosen)
-            *chosenId = DS_CUST.dataSet()->fieldByName("CUST_ID")->asString();
-        EXPECT_FALSE(timedOut) << "the interaction did not close the dialog";
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool chosen = CustomerLookupFixture::runDialog(interact, chosenId);
+        releaseDialogs();
         return chosen;
     }
 
@@ -146,18 +120,7 @@ protected:
     }
 
     static constexpr int kRows = 3000;
-    DbTestEnvironment env;
-    std::unique_ptr<TSQLConnection> connection;
-    TSQLDataSet SQL_CUST;
-    SlowLinkSource slowLink{SQL_CUST};
-    TDataSetProvider DSP_CUST;
-    TClientDataSet CDS_CUST;
-    TDataSource DS_CUST;
-    QStringList messages;
-    MessageBox::ScopedHandler recordMessages{[this](const MessageBox::Request& r) {
-        messages << r.text;
-        return QMessageBox::Ok;
-    }};
+    SlowLinkSource& slowLink;
 };
 
 TEST_F(LookupFetchBehind, ShowsWithTheFirstRowsAndTheGridCountAndButtonsFollowTheRest)

@@ -4,7 +4,6 @@
 
 #include "DataSource.h"
 #include "Field.h"
-#include "FontMapper.h"
 #include "LookupTestSupport.h"
 #include "SystemColors.h"
 #include "TwwDBGrid.h"
@@ -24,12 +23,7 @@ protected:
     void SetUp() override
     {
         lookupTestApp();
-        grid = std::make_unique<TwwDBGrid>();
-        const QFont font = FontMapper::makeFont(QStringLiteral("新細明體"), -12);
-        grid->setFont(font);
-        grid->setTitleFont(font);
-        grid->setReadOnly(true);
-        grid->setHideAllLines(true);
+        grid = dialogGrid();
         grid->setDataSource(&source);
     }
     void TearDown() override { grid.reset(); }

@@ -4,7 +4,6 @@
 
 #include "DataSource.h"
 #include "Field.h"
-#include "FontMapper.h"
 #include "LookupResources.h"
 #include "LookupTestSupport.h"
 #include "TwwDBGrid.h"
@@ -22,12 +21,7 @@ protected:
     void SetUp() override
     {
         lookupTestApp();
-        grid = std::make_unique<TwwDBGrid>();
-        const QFont font = FontMapper::makeFont(QStringLiteral("新細明體"), -12);
-        grid->setFont(font);
-        grid->setTitleFont(font);
-        grid->setReadOnly(true);
-        grid->setHideAllLines(true);
+        grid = dialogGrid();
         grid->PaintOptions().setBackgroundBitmap(LookupResources::picture(QStringLiteral("GRIDBACKGROUND")));
         grid->PaintOptions().setBackgroundDrawStyle(bdsStretch);
         grid->PaintOptions().setAlternatingRowColor(8454143);

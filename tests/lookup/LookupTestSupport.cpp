@@ -1,6 +1,7 @@
 #include "LookupTestSupport.h"
 
 #include "Field.h"
+#include "FontMapper.h"
 #include "TextCodec.h"
 
 #include <cstdio>
@@ -36,3 +37,14 @@ std::unique_ptr<TClientDataSet> memoryCustomers(int rows)
     return cds;
 }
 
+
+std::unique_ptr<TwwDBGrid> dialogGrid()
+{
+    auto grid = std::make_unique<TwwDBGrid>();
+    const QFont font = FontMapper::makeFont(QStringLiteral("新細明體"), -12);
+    grid->setFont(font);
+    grid->setTitleFont(font);
+    grid->setReadOnly(true);
+    grid->setHideAllLines(true);
+    return grid;
+}

@@ -3,6 +3,7 @@
 
 #include "ClientDataSet.h"
 #include "Big5.h"
+#include "TwwDBGrid.h"
 
 #include <QApplication>
 #include <memory>
@@ -12,3 +13,7 @@ QApplication& lookupTestApp();
 
 // A customer list in memory (CUST_ID "C001"..., CUST_NAME "Name 1"...), open on the first.
 std::unique_ptr<TClientDataSet> memoryCustomers(int rows);
+
+// A grid as the lookup dialog has it: the dialog's font in cells and titles, read-only, no
+// lines; no data source yet.
+std::unique_ptr<TwwDBGrid> dialogGrid();

@@ -19,19 +19,27 @@ void put32(QByteArray& b, int at, std::int64_t v)
         b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// A 2 x 2 file written by hand: 24 bits, bottom-up, rows padded to 8 bytes.
-QByteArray tiny24()
+// A file written by hand: the file header and a 40-byte info header for `width` x `height`
+// at `bits` per pixel, the pixels at `pixelsAt`, zeros to `size` bytes for the caller to fill.
+QByteArray handWritten(int size, int pixelsAt, int width, int height, int bits)
 {
-    QByteArray b(14 + 40 + 16, '\0');
+    QByteArray b(size, '\0');
     b[0] = 'B';
     b[1] = 'M';
     put32(b, 2, b.size());
-    put32(b, 10, 54);
+    put32(b, 10, pixelsAt);
     put32(b, 14, 40);
-    put32(b, 18, 2);
-    put32(b, 22, 2);
+    put32(b, 18, width);
+    put32(b, 22, height);
     put16(b, 26, 1);
-    put16(b, 28, 24);
+    put16(b, 28, bits);
+    return b;
+}
+
+// A 2 x 2 file written by hand: 24 bits, bottom-up, rows padded to 8 bytes.
+QByteArray tiny24()
+{
+    QByteArray b = handWritten(14 + 40 + 16, 54, 2, 2, 24);
     put32(b, 34, 16); // image size
     // bottom row: blue, green; top row: red, white (bytes are B, G, R)
     const unsigned char px[16] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
@@ -107,16 +115,7 @@ TEST(BmpFile, RoundTripsEveryDepth)
 TEST(BmpFile, ReadsFourBitsAsEightAndPadsShortPalettes)
 {
     // 3 x 1 at 4 bits with a 2-colour palette whose pixels use index 5.
-    QByteArray b(14 + 40 + 8 + 4, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, b.size());
-    put32(b, 10, 62);
-    put32(b, 14, 40);
-    put32(b, 18, 3);
-    put32(b, 22, 1);
-    put16(b, 26, 1);
-    put16(b, 28, 4);
+    QByteArray b = handWritten(14 + 40 + 8 + 4, 62, 3, 1, 4);
     put32(b, 46, 2);
     b[54] = char(10); // palette 0: blue 10
     b[58 + 2] = char(20); // palette 1: red 20

@@ -94,38 +94,35 @@ struct MenuJourney : ::testing::TestWithParam<FormKind> {
 
 TEST_P(MenuJourney, EveryWayOfClosingEndsMenuModeAndTellsFrameAndForm)
 {
-    for (Opener opener : {Opener::SystemMenuButton, Opener::RightClickOnCaption})
-        for (CloseBy way : {CloseBy::Escape, CloseBy::ClickOutside, CloseBy::CommandChosen, CloseBy::ButtonAgain,
-                            CloseBy::CommandKey}) {
-            if (way == CloseBy::ButtonAgain && opener != Opener::SystemMenuButton)
-                continue;
-            SCOPED_TRACE(std::string(opener == Opener::SystemMenuButton ? "button, " : "right click, ") + nameOf(way));
-            for (int round = 1; round <= 5; ++round) {
-                SCOPED_TRACE(round);
-                const int opened = openEvents, closed = closeEvents, messages = form.closeMessages;
-                const bool rolledUp = frame->RolledUp();
-                const SystemMenuJourney journey{&form, frame};
-                journey.open(opener);
-                ASSERT_TRUE(menu().Visible());
-                EXPECT_TRUE(frame->inMenuMode());
-                EXPECT_EQ(openEvents, opened + 1);
-                EXPECT_EQ(sysButton()->Pressed(), opener == Opener::SystemMenuButton);
-                ASSERT_TRUE(journey.close(way));
-                EXPECT_FALSE(menu().Visible());
-                EXPECT_FALSE(frame->inMenuMode());
-                EXPECT_FALSE(sysButton()->Pressed());
-                EXPECT_EQ(closeEvents, closed + 1);
-                if (GetParam().mainWindowLike) {
-                    EXPECT_EQ(form.closeMessages, messages + 1);
-                }
-                const bool commandRan = way == CloseBy::CommandChosen || way == CloseBy::CommandKey;
-                EXPECT_EQ(frame->RolledUp(), commandRan ? !rolledUp : rolledUp);
-                if (::testing::Test::HasFatalFailure())
-                    return;
+    forEveryOpenerAndWay([&](Opener opener, CloseBy way) {
+        for (int round = 1; round <= 5; ++round) {
+            SCOPED_TRACE(round);
+            const int opened = openEvents, closed = closeEvents, messages = form.closeMessages;
+            const bool rolledUp = frame->RolledUp();
+            const SystemMenuJourney journey{&form, frame};
+            journey.open(opener);
+            ASSERT_TRUE(menu().Visible());
+            EXPECT_TRUE(frame->inMenuMode());
+            EXPECT_EQ(openEvents, opened + 1);
+            EXPECT_EQ(sysButton()->Pressed(), opener == Opener::SystemMenuButton);
+            ASSERT_TRUE(journey.close(way));
+            EXPECT_FALSE(menu().Visible());
+            EXPECT_FALSE(frame->inMenuMode());
+            EXPECT_FALSE(sysButton()->Pressed());
+            EXPECT_EQ(closeEvents, closed + 1);
+            if (GetParam().mainWindowLike) {
+                EXPECT_EQ(form.closeMessages, messages + 1);
             }
-            if (frame->RolledUp())
-                frame->SetRolledUp(false);
+            const bool commandRan = way == CloseBy::CommandChosen || way == CloseBy::CommandKey;
+            EXPECT_EQ(frame->RolledUp(), commandRan ? !rolledUp : rolledUp);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
+        if (frame->RolledUp())
+            frame->SetRolledUp(false);
+    });
+    if (HasFatalFailure())
+        return;
     // The keys reach the form's widgets again once the menu is gone.
     if (edit) {
         key(&form, 'x');

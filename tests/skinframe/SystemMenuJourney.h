@@ -15,6 +15,7 @@
 
 #include <QCursor>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace frameinput {
@@ -32,6 +33,24 @@ inline const char* nameOf(CloseBy way)
     case CloseBy::CommandKey: return "a key that runs a command";
     }
     return "";
+}
+
+// `body(opener, way)` for each opener with each way of closing what it opened (the button
+// again only after the button), under a trace that names the pair; stops at the first fatal
+// failure.
+template <class Body>
+void forEveryOpenerAndWay(Body body)
+{
+    for (Opener opener : {Opener::SystemMenuButton, Opener::RightClickOnCaption})
+        for (CloseBy way : {CloseBy::Escape, CloseBy::ClickOutside, CloseBy::CommandChosen, CloseBy::ButtonAgain,
+                            CloseBy::CommandKey}) {
+            if (way == CloseBy::ButtonAgain && opener != Opener::SystemMenuButton)
+                continue;
+            SCOPED_TRACE(std::string(opener == Opener::SystemMenuButton ? "button, " : "right click, ") + nameOf(way));
+            body(opener, way);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
 }
 
 struct SystemMenuJourney {

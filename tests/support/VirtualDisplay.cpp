@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include <QStandardPaths>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -10,9 +11,10 @@
 
 VirtualDisplay::VirtualDisplay()
 {
+    // A black root: a window the program left unpainted shows black, not the root's pattern.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                                           QStringLiteral("tcp"), QStringLiteral("-br"), QStringLiteral("-noreset")});
     if (server_.waitForStarted(10000) && server_.waitForReadyRead(10000))
         name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
     if (!name_.isEmpty())
@@ -30,6 +32,14 @@ VirtualDisplay::~VirtualDisplay()
     }
 }
 
+QString VirtualDisplay::missingTool(const QStringList& tools)
+{
+    for (const QString& tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return tool;
+    return {};
+}
+
 bool VirtualDisplay::ready() const
 {
     return connection_ && !xcb_connection_has_error(connection_);
@@ -38,12 +48,18 @@ bool VirtualDisplay::ready() const
 QString VirtualDisplay::xdotool(const QStringList& arguments) const
 {
     QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), name_);
-    tool.setProcessEnvironment(environment);
+    tool.setProcessEnvironment(toolEnvironment());
     tool.start(QStringLiteral("xdotool"), arguments);
     tool.waitForFinished(20000);
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+bool VirtualDisplay::runTool(const QString& tool, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(toolEnvironment());
+    process.start(tool, arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 void VirtualDisplay::clickAt(QPoint p, int settleMs) const
@@ -98,15 +114,29 @@ void VirtualDisplay::requestClose(const QString& window) const
     xcb_flush(connection_);
 }
 
-QProcessEnvironment VirtualDisplay::programEnvironment(const std::string& home) const
+QProcessEnvironment VirtualDisplay::toolEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), name_);
+    return environment;
+}
+
+QProcessEnvironment VirtualDisplay::programEnvironment(const std::string& home) const
+{
+    QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("none"));
     environment.insert(QStringLiteral("HOME"), QString::fromStdString(home));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home + "/.config"));
     return environment;
+}
+
+bool VirtualDisplay::start(QProcess& program, const std::string& path, const QStringList& arguments,
+                           const std::string& home) const
+{
+    program.setProcessEnvironment(programEnvironment(home));
+    program.start(QString::fromStdString(path), arguments);
+    return program.waitForStarted(10000);
 }
 
 unsigned VirtualDisplay::atom(const char* name) const

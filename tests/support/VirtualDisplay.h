@@ -20,6 +20,9 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
+    // The first of `tools` that is not on the path (for the test's skip), empty when all are.
+    static QString missingTool(const QStringList& tools = {QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+
     // ":N", or empty when the server did not start.
     const QString& name() const { return name_; }
     // The server runs and the test's own connection to it works.
@@ -27,6 +30,8 @@ public:
 
     // Runs xdotool on this display; its standard output.
     QString xdotool(const QStringList& arguments) const;
+    // Runs an X tool (xdotool, import) on this display; true when it ended with status 0.
+    bool runTool(const QString& tool, const QStringList& arguments) const;
     // A click of the left button at a point of the screen; then `settleMs` of the test's
     // event loop, the program's turn.
     void clickAt(QPoint p, int settleMs = 0) const;
@@ -41,8 +46,11 @@ public:
     void requestClose(const QString& window) const;
     // The environment of the built program on this display, with a home of the test's own.
     QProcessEnvironment programEnvironment(const std::string& home) const;
+    // Starts `path` on this display in that environment; true once it runs.
+    bool start(QProcess& program, const std::string& path, const QStringList& arguments, const std::string& home) const;
 
 private:
+    QProcessEnvironment toolEnvironment() const;
     unsigned atom(const char* name) const;
 
     QProcess server_;
