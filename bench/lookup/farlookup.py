@@ -4,12 +4,13 @@ scripts/firebird-server.sh) through a relay on loopback that holds each piece ha
 trip each way, without holding up the pieces behind it (no root needed).
 
     python3 bench/lookup/farlookup.py [--build build] [--rows 100000] [--round-trips-ms 0,20]
-                                      [--runs 3]
+                                      [--runs 3]     (round trips: ms, or "direct")
 
 For each round trip it runs lookupbench with the list arriving behind the dialog and with the
-whole list fetched before the dialog shows (--all-at-once, the program before), and prints
-click to shown and whole list, the median of the runs. The database is made once, in the
-server's data directory, without the relay.
+whole list fetched before the dialog shows (--all-at-once, the program before), in turns, and
+prints click to shown and whole list, the median of the runs, and the median of the whole
+list's difference pair by pair. A round trip of "direct" goes to the server's own port, without
+the relay. The database is made once, in the server's data directory, without the relay.
 """
 
 import argparse
@@ -56,16 +57,28 @@ def main():
     load = f"{host}/{port}:{path}"
     print(f"farlookup: {args.rows} customers on {load}; median of {args.runs} runs")
     print(f"{'round trip':>10} {'list':>14} {'rows at show':>13} {'click to shown':>15} {'whole list':>11}")
-    for trip in [float(t) for t in args.round_trips_ms.split(",")]:
-        relay = fardesk.DelayRelay(port, trip / 2000.0, address="127.0.0.1")
-        database = f"127.0.0.1/{relay.port}:{path}"
-        for all_at_once in (True, False):
-            results = [run_bench(exe, args.rows, database, load, info, all_at_once) for _ in range(args.runs)]
+    for trip in args.round_trips_ms.split(","):
+        # "direct": the server's own port, no relay (the relay's own work shares the cores).
+        if trip == "direct":
+            database = load
+        else:
+            relay = fardesk.DelayRelay(port, float(trip) / 2000.0, address="127.0.0.1")
+            database = f"127.0.0.1/{relay.port}:{path}"
+        trip = trip if trip == "direct" else trip + " ms"
+        # The two ways run in turns, so that a machine that is busier for a while weighs on
+        # both alike; the whole list's difference is taken pair by pair.
+        pairs = [(run_bench(exe, args.rows, database, load, info, True),
+                  run_bench(exe, args.rows, database, load, info, False)) for _ in range(args.runs)]
+        for index, label in ((0, "all at once"), (1, "behind")):
+            results = [pair[index] for pair in pairs]
             shown = statistics.median(r[0] for r in results)
             whole = statistics.median(r[1] for r in results)
             first = results[0][2]
-            label = "all at once" if all_at_once else "behind"
-            print(f"{trip:>8g} ms {label:>14} {first:>13} {shown:>12.0f} ms {whole:>8.0f} ms", flush=True)
+            print(f"{trip:>10} {label:>14} {first:>13} {shown:>12.0f} ms {whole:>8.0f} ms", flush=True)
+        differences = [behind[1] - at_once[1] for at_once, behind in pairs]
+        faster = sum(1 for d in differences if d < 0)
+        print(f"{trip:>10} whole list, behind minus all at once: median {statistics.median(differences):+.0f} ms "
+              f"over {len(pairs)} pairs (behind faster in {faster})", flush=True)
 
 
 if __name__ == "__main__":
