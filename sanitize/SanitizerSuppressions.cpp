@@ -20,3 +20,14 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libdbus-1.so\n"
            "leak:libQt6DBus.so\n";
 }
+
+// The runtime of GCC 12 (Debian 12) takes a dynamic TLS block whose start lies 16 bytes past
+// a page boundary for one with the header glibc dropped in 2.25, and reads the two words
+// before it as that block's address and size: now and then a block of a library loaded at
+// run time lands there by chance, and LeakSanitizer's tracer, scanning the block at exit,
+// crashes ("Tracer caught signal 11"). Later runtimes no longer guess so; here the
+// interception of __tls_get_addr is turned off instead.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
