@@ -213,6 +213,10 @@ TEST_F(BatchEndings, AnUnexpectedExceptionEndsWithStatusOneAndTheTableDropped)
     // A connection file that never ends (a link to /dev/zero): reading it exhausts the memory
     // the command may take, here limited to 2 GB of address space so that the machine's is not,
     // and std::bad_alloc reaches the command's catch-all.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address-space limit, and ends the "
+                    "process itself when memory runs out instead of throwing std::bad_alloc";
+#endif
     std::filesystem::remove(env_->path("dbxconnections.ini"));
     std::filesystem::create_symlink("/dev/zero", env_->path("dbxconnections.ini"));
     beforeTheCommand([] {
