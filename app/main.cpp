@@ -6,6 +6,7 @@
 #include "CoreDumps.h"
 #include "DriverClients.h"
 #include "Program.h"
+#include "QtThreadsAtExit.h"
 #include "Utf8Locale.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
 {
     CoreDumps::disable();
     Utf8Locale::ensure();
+    // Before the application object, so that the wait runs after Qt's modules have ended
+    // their threads and before Qt Core's own clean-up (see QtThreadsAtExit.h).
+    QtThreadsAtExit::awaitAtExit();
     QApplication application(argc, argv);
     // The window and its connections are gone when runProgram returns; the client libraries
     // end after them, on every way out (see DriverClients.h).
